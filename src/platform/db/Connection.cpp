@@ -1,0 +1,436 @@
+#include "platform/db/Connection.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "platform/db/DatabaseError.h"
+#include "suite/DayNumber.h"
+#include "suite/EngineError.h"
+#include "suite/ServerObjects.h"
+#include "suite/Session.h"
+
+namespace db {
+namespace {
+
+// Authorizer of statements a user composed: reading only. Functions that
+// change data or session state (NEXTVAL, procedures) are refused as well.
+int readOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_FUNCTION: {
+            if (!arg2) return SQLITE_DENY;
+            const suite::ServerObject* o = suite::findServerObject(QString::fromUtf8(arg2));
+            if (o && (o->writes || o->procedure)) return SQLITE_DENY;
+            return SQLITE_OK;
+        }
+        default:
+            return SQLITE_DENY;
+    }
+}
+
+void execRaw(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string m = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw DatabaseError(m);
+    }
+}
+
+std::unique_ptr<suite::Session> withDialect(std::unique_ptr<suite::Session> s) {
+    registerOracleFunctions(s->db());
+    return s;
+}
+
+bool isIntegral(double d) { return std::isfinite(d) && std::fabs(d) < 9.007199254740992e15 && std::trunc(d) == d; }
+
+void bindNumber(sqlite3_stmt* st, int i, double d) {
+    if (isIntegral(d)) sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
+    else sqlite3_bind_double(st, i, d);
+}
+
+void bindText(sqlite3_stmt* st, int i, const QString& s) {
+    if (s.isEmpty()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+// Text of a number as the server writes it implicitly.
+QString numberText(double d) {
+    if (isIntegral(d)) return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 15);
+}
+
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v, FieldType type) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            sqlite3_bind_double(st, i, toDayNumber(v));
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            if (b.isEmpty()) sqlite3_bind_null(st, i);
+            else sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (type == FieldType::Float) {
+                bool ok = false;
+                const double d = s.trimmed().toDouble(&ok);
+                if (ok) {
+                    bindNumber(st, i, d);
+                    return;
+                }
+            }
+            bindText(st, i, s);
+            return;
+        }
+        case QMetaType::Bool:
+            sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+            return;
+        default:
+            break;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) {
+        bindText(st, i, v.toString());
+        return;
+    }
+    if (type == FieldType::String) bindText(st, i, numberText(d));
+    else bindNumber(st, i, d);
+}
+
+}  // namespace
+
+double toDayNumber(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return suite::dayNumberFromDate(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return suite::dayNumberFromDateTime(v.toDateTime());
+    return v.toDouble();
+}
+
+QDateTime fromDayNumber(double dayNumber) { return suite::dateTimeFromDayNumber(dayNumber); }
+
+// ---------------------------------------------------------------- Connection
+
+std::unique_ptr<suite::Session> Connection::openSession(const QString& folder, const QString& user,
+                                                        const QString& password) {
+    try {
+        return withDialect(suite::Session::open(folder, user, password));
+    } catch (const suite::EngineError& e) {
+        throw DatabaseError(std::string(e.what()));
+    }
+}
+
+std::unique_ptr<suite::Session> Connection::openOwnerSession(const QString& folder, const QString& user) {
+    try {
+        return withDialect(suite::Session::openAsOwner(folder, user));
+    } catch (const suite::EngineError& e) {
+        throw DatabaseError(std::string(e.what()));
+    }
+}
+
+std::unique_ptr<Statement> Connection::prepare(const QString& sql, ExecMode mode) {
+    QString role, password;
+    if (OracleDialect::parseSetRole(sql, role, password)) {
+        if (mode == ExecMode::ReadOnly) throw DatabaseError(QStringLiteral("SET ROLE is not allowed here"));
+        std::unique_ptr<Statement> s(new Statement(this, nullptr, mode));
+        s->isSetRole_ = true;
+        s->role_ = role;
+        s->rolePassword_ = password;
+        return s;
+    }
+    auto tr = OracleDialect::translate(sql);
+    if (mode == ExecMode::ReadOnly && (tr->kind != Translation::Kind::Statement || !tr->isQuery))
+        throw DatabaseError(QStringLiteral("only a query may be run here"));
+    return std::unique_ptr<Statement>(new Statement(this, std::move(tr), mode));
+}
+
+void Connection::begin() { execRaw(session_->db(), "BEGIN IMMEDIATE"); }
+
+void Connection::commit() {
+    if (inEngineTransaction()) execRaw(session_->db(), "COMMIT");
+}
+
+void Connection::rollback() {
+    if (inEngineTransaction()) execRaw(session_->db(), "ROLLBACK");
+}
+
+bool Connection::inEngineTransaction() const { return sqlite3_get_autocommit(session_->db()) == 0; }
+
+void Connection::exec(const QString& sql) { prepare(sql)->execute(); }
+
+// ----------------------------------------------------------------- Statement
+
+Statement::Statement(Connection* conn, std::shared_ptr<const Translation> tr, ExecMode mode)
+    : conn_(conn), tr_(std::move(tr)) {
+    if (!tr_) return;
+    if (tr_->kind == Translation::Kind::Statement) {
+        stmt_ = compile(tr_->sql, mode);
+    } else {
+        for (const BlockStep& step : tr_->steps) {
+            try {
+                steps_.push_back(step.kind == BlockStep::Kind::Sql ? compile(step.sql, mode) : nullptr);
+            } catch (...) {
+                for (sqlite3_stmt* s : steps_) sqlite3_finalize(s);
+                throw;
+            }
+        }
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+    for (sqlite3_stmt* s : steps_) sqlite3_finalize(s);
+    if (!rolePassword_.isEmpty()) rolePassword_.fill(QLatin1Char('\0'));
+}
+
+sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
+    sqlite3* db = conn_->session()->db();
+    if (mode == ExecMode::ReadOnly) sqlite3_set_authorizer(db, readOnlyAuthorizer, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                &tail);
+    std::string error;
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+    } else if (!st) {
+        error = "empty statement";
+    } else {
+        // Exactly one statement per call: whatever follows may only be blanks,
+        // comments or a final semicolon.
+        sqlite3_stmt* extra = nullptr;
+        const char* end = sql.c_str() + sql.size();
+        if (tail && tail < end &&
+            sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &extra, nullptr) != SQLITE_OK)
+            error = "only one statement may be run at a time";
+        if (extra) {
+            sqlite3_finalize(extra);
+            error = "only one statement may be run at a time";
+        }
+        if (error.empty() && mode == ExecMode::ReadOnly && !sqlite3_stmt_readonly(st))
+            error = "only reading is allowed here";
+    }
+    if (mode == ExecMode::ReadOnly) sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (!error.empty()) {
+        sqlite3_finalize(st);
+        throw DatabaseError(error);
+    }
+    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(st, i);
+        if (!name) continue;
+        const QString p = QString::fromUtf8(name + 1);
+        bool known = false;
+        for (const QString& q : paramNames_) known = known || q.compare(p, Qt::CaseInsensitive) == 0;
+        if (!known) paramNames_.append(p);
+    }
+    return st;
+}
+
+void Statement::bind(const QString& name, const QVariant& value, FieldType type) {
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        if (bound_[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+            bound_[i].second = value;
+            boundTypes_[i] = type;
+            return;
+        }
+    }
+    bound_.emplace_back(name, value);
+    boundTypes_.push_back(type);
+}
+
+void Statement::clearBindings() {
+    bound_.clear();
+    boundTypes_.clear();
+}
+
+void Statement::bindTo(sqlite3_stmt* st) const {
+    sqlite3_clear_bindings(st);
+    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(st, i);
+        if (!raw) continue;
+        const QString name = QString::fromUtf8(raw + 1);
+        for (std::size_t k = 0; k < bound_.size(); ++k) {
+            if (bound_[k].first.compare(name, Qt::CaseInsensitive) == 0) {
+                bindValue(st, i, bound_[k].second, boundTypes_[k]);
+                break;
+            }
+        }
+    }
+}
+
+void Statement::fail() const {
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(conn_->session()->db())));
+}
+
+bool Statement::isQuery() const { return tr_ && tr_->kind == Translation::Kind::Statement && tr_->isQuery; }
+
+bool Statement::next() {
+    if (!stmt_) throw DatabaseError(QStringLiteral("this statement returns no rows"));
+    if (!running_) {
+        sqlite3_reset(stmt_);
+        bindTo(stmt_);
+        running_ = true;
+    }
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    running_ = false;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(stmt_);
+        return false;
+    }
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(conn_->session()->db()));
+    sqlite3_reset(stmt_);
+    throw DatabaseError(msg);
+}
+
+void Statement::reset() {
+    running_ = false;
+    if (stmt_) sqlite3_reset(stmt_);
+}
+
+namespace {
+// Runs one compiled statement to its end; returns the rows it changed.
+int runToEnd(sqlite3* db, sqlite3_stmt* st) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+        throw DatabaseError(msg);
+    }
+    sqlite3_reset(st);
+    return sqlite3_changes(db);
+}
+}  // namespace
+
+int Statement::execute() {
+    sqlite3* db = conn_->session()->db();
+    if (isSetRole_) {
+        const QString password = rolePassword_;
+        rolePassword_.fill(QLatin1Char('\0'));
+        rolePassword_.clear();
+        try {
+            conn_->session()->setRole(role_, password);
+        } catch (const suite::EngineError& e) {
+            throw DatabaseError(std::string(e.what()));
+        }
+        return 0;
+    }
+    reset();
+    if (stmt_) {
+        bindTo(stmt_);
+        return runToEnd(db, stmt_);
+    }
+    // A block is one call: when a step fails, what the block did since its
+    // start (or since its last COMMIT) is undone, and the error reported.
+    int changes = 0;
+    bool savepoint = false;
+    auto openSavepoint = [&] {
+        execRaw(db, "SAVEPOINT orbex_block");
+        savepoint = true;
+    };
+    try {
+        openSavepoint();
+        for (std::size_t i = 0; i < tr_->steps.size(); ++i) {
+            const BlockStep& step = tr_->steps[i];
+            if (step.kind == BlockStep::Kind::Sql) {
+                bindTo(steps_[i]);
+                changes += runToEnd(db, steps_[i]);
+                continue;
+            }
+            savepoint = false;
+            execRaw(db, step.kind == BlockStep::Kind::Commit ? "COMMIT" : "ROLLBACK");
+            if (conn_->transactionExpected()) conn_->begin();
+            openSavepoint();
+        }
+        savepoint = false;
+        execRaw(db, "RELEASE SAVEPOINT orbex_block");
+    } catch (...) {
+        if (savepoint) {
+            sqlite3_exec(db, "ROLLBACK TO SAVEPOINT orbex_block", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE SAVEPOINT orbex_block", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    return changes;
+}
+
+int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+FieldType Statement::declaredType(int i) const {
+    const char* decl = sqlite3_column_decltype(stmt_, i);
+    if (!decl) return FieldType::Unknown;
+    const QByteArray t = QByteArray(decl).toUpper();
+    if (t.contains("DATE") || t.contains("TIMESTAMP")) return FieldType::DateTime;
+    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB")) return FieldType::String;
+    if (t.contains("BLOB") || t.contains("RAW")) return FieldType::Blob;
+    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB") ||
+        t.contains("DEC"))
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+int Statement::valueType(int i) const {
+    const int t = sqlite3_column_type(stmt_, i);
+    if (t == SQLITE_TEXT && sqlite3_column_bytes(stmt_, i) == 0) return SQLITE_NULL;
+    return t;
+}
+
+double Statement::valueDouble(int i) const { return sqlite3_column_double(stmt_, i); }
+
+std::string_view Statement::valueText(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (!p) return {};
+    return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))};
+}
+
+std::string_view Statement::valueBlob(int i) const {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+    if (!p) return {};
+    return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))};
+}
+
+QVariant Statement::value(int i, FieldType type) const {
+    switch (valueType(i)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double d = valueDouble(i);
+            if (type == FieldType::DateTime) return fromDayNumber(d);
+            return d;
+        }
+        case SQLITE_TEXT: {
+            const std::string_view t = valueText(i);
+            if (type == FieldType::Float) {
+                bool ok = false;
+                const double d = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toDouble(&ok);
+                if (ok) return d;
+            }
+            return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        }
+        default: {
+            const std::string_view b = valueBlob(i);
+            return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
+        }
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,134 @@
+#pragma once
+// The SQLite driver of the data access layer: runs the suite's Oracle-dialect
+// statements on a suite Session. A Connection never owns its Session (the
+// Database that opened it, or the host that handed it over, does).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <string_view>
+
+#include "platform/db/FieldType.h"
+#include "platform/db/OracleDialect.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace suite {
+class Session;
+}
+
+namespace db {
+
+enum class ExecMode {
+    Normal,
+    // For statements whose text a user composed (filter criteria, search
+    // words): only reading is allowed, one statement, no side-effect function.
+    ReadOnly,
+};
+
+class Statement;
+
+class Connection {
+public:
+    // Opens a session on a database folder as a user, verifying the password,
+    // with the dialect's functions registered. Logon failures all read the same.
+    static std::unique_ptr<suite::Session> openSession(const QString& folder, const QString& user,
+                                                       const QString& password);
+    // Opens a session as the owner of the files (no password).
+    static std::unique_ptr<suite::Session> openOwnerSession(const QString& folder,
+                                                            const QString& user = QStringLiteral("ORBEX"));
+
+    explicit Connection(suite::Session* session) : session_(session) {}
+    suite::Session* session() const { return session_; }
+
+    // Prepares a statement: translated (cached), then compiled. SET ROLE is
+    // recognised here and checked against the installation's role password.
+    std::unique_ptr<Statement> prepare(const QString& sql, ExecMode mode = ExecMode::Normal);
+
+    // Transactions of the engine. Outside one, each statement commits on its own.
+    void begin();
+    void commit();
+    void rollback();
+    bool inEngineTransaction() const;
+
+    // Runs a statement that returns no rows, with no parameters.
+    void exec(const QString& sql);
+
+    // Whether the owner of this connection has an explicit transaction open.
+    // A COMMIT inside a block then starts the next one, as a server session
+    // keeps the client's transaction going.
+    void setTransactionExpected(bool on) { transactionExpected_ = on; }
+    bool transactionExpected() const { return transactionExpected_; }
+
+private:
+    suite::Session* session_;
+    bool transactionExpected_ = false;
+};
+
+// One prepared statement (or block). Parameters are bound by name; every
+// occurrence of a name takes the one value.
+class Statement {
+public:
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameter names as written (without the colon), each once, in order of
+    // first appearance.
+    const QStringList& parameterNames() const { return paramNames_; }
+    // Binds a value: null or an empty text binds NULL, integral numbers bind
+    // as integers (so text columns compare "15", not "15.0"), dates and
+    // date-times bind as day numbers, byte arrays as blobs.
+    void bind(const QString& name, const QVariant& value, FieldType type = FieldType::Unknown);
+    void clearBindings();
+
+    bool isQuery() const;
+    // Steps a query; false at the end. Resets before a new run when needed.
+    bool next();
+    // Runs a statement or block that returns no rows; returns rows changed.
+    int execute();
+    void reset();
+
+    // Columns of a query (valid after prepare).
+    int columnCount() const;
+    QString columnName(int i) const;
+    // Type from the declared column type: NUMBER/INTEGER/REAL... Float,
+    // VARCHAR2/CHAR/TEXT String, DATE DateTime, BLOB Blob, else Unknown.
+    FieldType declaredType(int i) const;
+    // Storage class of the current row's value: SQLITE_NULL (also for empty
+    // text), SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB.
+    int valueType(int i) const;
+    double valueDouble(int i) const;
+    std::string_view valueText(int i) const;  // UTF-8, valid until the next step
+    std::string_view valueBlob(int i) const;
+    // The value as a QVariant (null, double, QString, QByteArray); DateTime
+    // columns as QDateTime.
+    QVariant value(int i, FieldType type = FieldType::Unknown) const;
+
+private:
+    friend class Connection;
+    Statement(Connection* conn, std::shared_ptr<const Translation> tr, ExecMode mode);
+    sqlite3_stmt* compile(const std::string& sql, ExecMode mode);
+    void bindTo(sqlite3_stmt* st) const;
+    [[noreturn]] void fail() const;
+
+    Connection* conn_;
+    std::shared_ptr<const Translation> tr_;
+    sqlite3_stmt* stmt_ = nullptr;                 // a single statement
+    std::vector<sqlite3_stmt*> steps_;             // a block's statements (null for COMMIT/ROLLBACK)
+    QStringList paramNames_;
+    std::vector<std::pair<QString, QVariant>> bound_;
+    std::vector<FieldType> boundTypes_;
+    bool running_ = false;
+    // SET ROLE: handled without SQL.
+    QString role_;
+    QString rolePassword_;
+    bool isSetRole_ = false;
+};
+
+// Day-number helpers shared by the layer.
+double toDayNumber(const QVariant& dateOrDateTime);
+QDateTime fromDayNumber(double dayNumber);
+
+}  // namespace db

@@ -1,0 +1,204 @@
+#include "suite/Installation.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "suite/EngineError.h"
+#include "suite/SchemaScripts.h"
+#include "suite/Security.h"
+#include "suite/Session.h"
+#include "suite/SuiteSchemas.h"
+
+namespace suite {
+namespace {
+
+struct Db {
+    sqlite3* h = nullptr;
+    explicit Db(const QString& path, bool create = true) {
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr) != SQLITE_OK) {
+            const std::string m = h ? sqlite3_errmsg(h) : "out of memory";
+            sqlite3_close(h);
+            h = nullptr;
+            throw EngineError("cannot open " + path.toStdString() + ": " + m);
+        }
+        sqlite3_busy_timeout(h, 10000);
+    }
+    ~Db() { sqlite3_close(h); }
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string m = err ? err : sqlite3_errmsg(h);
+            sqlite3_free(err);
+            throw EngineError(m);
+        }
+    }
+    int intValue(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        int v = 0;
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+};
+
+std::string sqlQuote(const QString& s) {
+    std::string out = "'";
+    for (char c : s.toStdString()) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+QString randomRolePassword() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    if (sodium_init() < 0) throw EngineError("the password library could not be initialised");
+    QString s;
+    for (int i = 0; i < 29; ++i) s += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
+    return s;
+}
+
+void createSequenceTable(const QString& folder) {
+    Db seq(QDir(folder).filePath(kSequencesFile));
+    seq.exec("CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, LAST_NUMBER REAL NOT NULL,"
+             " INCREMENT_BY REAL NOT NULL DEFAULT 1)");
+}
+
+}  // namespace
+
+int Installation::initialize(const QString& folder) {
+    if (folder.isEmpty()) throw EngineError("a database folder is required");
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder)) throw EngineError("cannot create folder " + folder.toStdString());
+    Security::initialize(folder);
+
+    Db main(dir.filePath(kMainFile));
+    main.exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
+    for (const QString& schema : schemaNames())
+        main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
+                  schema.toStdString() + "\"");
+    const int before = main.intValue("PRAGMA main.user_version");
+    const int target = currentSchemaVersion();
+    if (before > target)
+        throw EngineError("database folder " + folder.toStdString() + " was made by a newer version (schema " +
+                          std::to_string(before) + ")");
+    if (before < target) {
+        main.exec("BEGIN IMMEDIATE");
+        try {
+            for (const auto& s : schemaScripts()) {
+                if (s.version <= before) continue;
+                main.exec(s.sql);
+            }
+            main.exec("PRAGMA main.user_version = " + std::to_string(target));
+            main.exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(main.h, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    createSequenceTable(folder);
+    for (const auto& d : sequenceDefinitions())
+        if (d.version > before) createSequence(folder, QString::fromLatin1(d.name), d.start, d.increment);
+
+    InstallationSettings settings = readSettings(folder);
+    bool changed = false;
+    if (settings.rolePassword.isEmpty()) {
+        settings.rolePassword = randomRolePassword();
+        Security::setRolePassword(folder, QStringLiteral("ORBEX_USER"), settings.rolePassword);
+        changed = true;
+    }
+    if (settings.serviceName.isEmpty()) {
+        settings.serviceName = QFileInfo(folder).absoluteFilePath();
+        changed = true;
+    }
+    if (changed) writeSettings(folder, settings);
+    return before;
+}
+
+void Installation::createSequence(const QString& folder, const QString& name, double start, double increment) {
+    Db seq(QDir(folder).filePath(kSequencesFile), false);
+    seq.exec("INSERT OR IGNORE INTO SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (" +
+             sqlQuote(normalizedObjectName(name)) + ", " + std::to_string(start - increment) + ", " +
+             std::to_string(increment) + ")");
+}
+
+QStringList Installation::check(const QString& folder) {
+    QStringList problems;
+    const QDir dir(folder);
+    if (!dir.exists()) return {QStringLiteral("folder %1 does not exist").arg(folder)};
+    QStringList files = {QString::fromLatin1(kMainFile), QString::fromLatin1(kSequencesFile),
+                         QString::fromLatin1(kSecurityFile)};
+    for (const QString& s : schemaNames()) files << schemaFileName(s);
+    for (const QString& f : files) {
+        if (!QFileInfo(dir.filePath(f)).isFile()) {
+            problems << QStringLiteral("%1: missing").arg(f);
+            continue;
+        }
+        try {
+            Db db(dir.filePath(f), false);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+                problems << QStringLiteral("%1: %2").arg(f, QString::fromUtf8(sqlite3_errmsg(db.h)));
+                continue;
+            }
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (line != QLatin1String("ok")) problems << QStringLiteral("%1: %2").arg(f, line);
+            }
+            if (sqlite3_errcode(db.h) != SQLITE_OK && sqlite3_errcode(db.h) != SQLITE_DONE &&
+                sqlite3_errcode(db.h) != SQLITE_ROW)
+                problems << QStringLiteral("%1: %2").arg(f, QString::fromUtf8(sqlite3_errmsg(db.h)));
+            sqlite3_finalize(st);
+            if (f == QLatin1String(kMainFile)) {
+                const int v = db.intValue("PRAGMA user_version");
+                if (v != currentSchemaVersion())
+                    problems << QStringLiteral("%1: schema version %2, expected %3")
+                                    .arg(f)
+                                    .arg(v)
+                                    .arg(currentSchemaVersion());
+            }
+        } catch (const EngineError& e) {
+            problems << QString::fromUtf8(e.what());
+        }
+    }
+    return problems;
+}
+
+InstallationSettings Installation::readSettings(const QString& folder) {
+    const QString path = QDir(folder).filePath(kInstallationFile);
+    InstallationSettings s;
+    if (!QFileInfo::exists(path)) return s;
+    QSettings ini(path, QSettings::IniFormat);
+    s.serviceName = ini.value(QStringLiteral("connection/service_name")).toString();
+    s.accountUser = ini.value(QStringLiteral("connection/user_name")).toString();
+    s.accountPassword = ini.value(QStringLiteral("connection/password")).toString();
+    s.rolePassword = ini.value(QStringLiteral("connection/role_password")).toString();
+    return s;
+}
+
+void Installation::writeSettings(const QString& folder, const InstallationSettings& s) {
+    const QString path = QDir(folder).filePath(kInstallationFile);
+    // Create the file empty and private before any secret is written into it.
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EngineError("cannot write " + path.toStdString());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("connection/service_name"), s.serviceName);
+    ini.setValue(QStringLiteral("connection/user_name"), s.accountUser);
+    ini.setValue(QStringLiteral("connection/password"), s.accountPassword);
+    ini.setValue(QStringLiteral("connection/role_password"), s.rolePassword);
+    ini.sync();
+    if (ini.status() != QSettings::NoError) throw EngineError("cannot write " + path.toStdString());
+}
+
+}  // namespace suite

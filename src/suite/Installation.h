@@ -1,0 +1,33 @@
+#pragma once
+// Creating, upgrading and checking a database folder, and the installation
+// settings kept beside its files.
+#include <QString>
+#include <QStringList>
+
+namespace suite {
+
+struct InstallationSettings {
+    QString serviceName;      // the database folder the module's own connection opens
+    QString accountUser;      // the module's own account, when it connects by itself
+    QString accountPassword;
+    QString rolePassword;     // the password of role ORBEX_USER
+};
+
+class Installation {
+public:
+    // Creates the folder's files when missing, or upgrades them to the
+    // current schema version; all schema files change in one transaction.
+    // Returns the version the folder had before (0 for a new folder).
+    static int initialize(const QString& folder);
+    // Problems found by an integrity check of every file; empty when sound.
+    static QStringList check(const QString& folder);
+
+    // Creates a sequence whose first NEXTVAL is `start`; an existing one is kept.
+    static void createSequence(const QString& folder, const QString& name, double start = 1, double increment = 1);
+
+    static InstallationSettings readSettings(const QString& folder);
+    // Writes the settings readable by the owner only.
+    static void writeSettings(const QString& folder, const InstallationSettings& s);
+};
+
+}  // namespace suite

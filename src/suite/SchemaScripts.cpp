@@ -1,0 +1,50 @@
+#include "suite/SchemaScripts.h"
+
+#include <algorithm>
+
+#include "suite/SuiteSchemas.h"
+
+namespace suite {
+
+const std::vector<SchemaScript>& schemaScripts() {
+    static const std::vector<SchemaScript> scripts = {
+        {1, "MAIN", "CREATE TABLE DUAL (DUMMY VARCHAR2(1) NOT NULL);"
+                    "INSERT INTO DUAL (DUMMY) VALUES ('X');"
+                    "CREATE TRIGGER DUAL_ONE_ROW_INSERT BEFORE INSERT ON DUAL"
+                    " BEGIN SELECT RAISE(ABORT, 'DUAL holds exactly one row'); END;"
+                    "CREATE TRIGGER DUAL_ONE_ROW_DELETE BEFORE DELETE ON DUAL"
+                    " BEGIN SELECT RAISE(ABORT, 'DUAL holds exactly one row'); END;"},
+    };
+    return scripts;
+}
+
+const std::vector<SessionView>& sessionViews() {
+    static const std::vector<SessionView> views = [] {
+        // ALL_TRIGGERS: the triggers of every schema file, as a server's
+        // dictionary view shows them (every stored trigger is enabled).
+        static std::string allTriggers;
+        for (const QString& s : schemaNames()) {
+            if (!allTriggers.empty()) allTriggers += " UNION ALL ";
+            const std::string n = s.toStdString();
+            allTriggers += "SELECT '" + n + "' AS OWNER, UPPER(name) AS TRIGGER_NAME, '" + n +
+                           "' AS TABLE_OWNER, UPPER(tbl_name) AS TABLE_NAME, 'ENABLED' AS STATUS FROM " +
+                           n + ".sqlite_master WHERE type = 'trigger'";
+        }
+        return std::vector<SessionView>{{"ALL_TRIGGERS", allTriggers.c_str()}};
+    }();
+    return views;
+}
+
+const std::vector<SequenceDefinition>& sequenceDefinitions() {
+    static const std::vector<SequenceDefinition> seqs = {};
+    return seqs;
+}
+
+int currentSchemaVersion() {
+    int v = 0;
+    for (const auto& s : schemaScripts()) v = std::max(v, s.version);
+    for (const auto& s : sequenceDefinitions()) v = std::max(v, s.version);
+    return v;
+}
+
+}  // namespace suite

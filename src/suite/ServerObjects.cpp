@@ -1,0 +1,30 @@
+#include "suite/ServerObjects.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QString>
+
+#include "suite/ServerObjectsCore.h"
+
+namespace suite {
+
+const std::vector<ServerObject>& serverObjects() {
+    static const std::vector<ServerObject> all = [] {
+        std::vector<ServerObject> v;
+        appendCoreServerObjects(v);
+        return v;
+    }();
+    return all;
+}
+
+const ServerObject* findServerObject(QStringView name) {
+    static const QHash<QString, const ServerObject*> index = [] {
+        QHash<QString, const ServerObject*> h;
+        for (const auto& o : serverObjects()) h.insert(QString::fromLatin1(o.name), &o);
+        return h;
+    }();
+    return index.value(name.toString().toLower(), nullptr);
+}
+
+}  // namespace suite

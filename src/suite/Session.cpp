@@ -1,0 +1,187 @@
+#include "suite/Session.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "suite/EngineError.h"
+#include "suite/SchemaScripts.h"
+#include "suite/Security.h"
+#include "suite/ServerObjects.h"
+#include "suite/SuiteSchemas.h"
+
+namespace suite {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+void execOrThrow(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw EngineError(m);
+    }
+}
+
+std::string quoted(const QString& s) {
+    std::string out = "'";
+    for (char c : s.toStdString()) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+sqlite3* openFile(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string m = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw EngineError("cannot open " + path.toStdString() + ": " + m);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+void requireFolder(const QString& folder) {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists() || !QFileInfo(dir.filePath(kMainFile)).isFile())
+        throw EngineError("database folder " + folder.toStdString() + " is missing or is not a suite database");
+}
+
+}  // namespace
+
+QString normalizedObjectName(const QString& name) {
+    QString n = name.trimmed().toUpper();
+    n.remove(QLatin1Char('"'));
+    n.remove(QLatin1Char(' '));
+    return n;
+}
+
+std::unique_ptr<Session> Session::open(const QString& folder, const QString& user, const QString& password) {
+    requireFolder(folder);
+    Security::verifyUser(folder, user, password);
+    return openAsOwner(folder, user);
+}
+
+std::unique_ptr<Session> Session::openAsOwner(const QString& folder, const QString& user) {
+    requireFolder(folder);
+    sqlite3* db = openFile(QDir(folder).filePath(kMainFile), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    std::unique_ptr<Session> s(new Session(folder, db, user.trimmed().toUpper()));
+    s->attachSchemas();
+    s->checkVersion();
+    s->registerServerObjects();
+    s->createSessionViews();
+    return s;
+}
+
+Session::Session(QString folder, sqlite3* db, QString user) : folder_(std::move(folder)), db_(db) {
+    state_.user = std::move(user);
+}
+
+Session::~Session() {
+    sqlite3_close_v2(db_);
+    sqlite3_close_v2(sequencesDb_);
+}
+
+Session& Session::from(sqlite3_context* ctx) { return *static_cast<Session*>(sqlite3_user_data(ctx)); }
+
+void Session::attachSchemas() {
+    const QDir dir(folder_);
+    for (const QString& schema : schemaNames()) {
+        const QString file = dir.filePath(schemaFileName(schema));
+        if (!QFileInfo(file).isFile())
+            throw EngineError("database folder " + folder_.toStdString() + " lacks the schema file " +
+                              schemaFileName(schema).toStdString());
+        execOrThrow(db_, "ATTACH DATABASE " + quoted(file) + " AS \"" + schema.toStdString() + "\"");
+    }
+    // A rollback journal on every file makes a transaction that writes several
+    // schema files atomic (SQLite's super-journal); WAL would not.
+    execOrThrow(db_, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;"
+                     "PRAGMA case_sensitive_like = ON;");
+    for (const QString& schema : schemaNames())
+        execOrThrow(db_, "PRAGMA \"" + schema.toStdString() + "\".journal_mode = DELETE;"
+                         "PRAGMA \"" + schema.toStdString() + "\".synchronous = FULL;");
+}
+
+void Session::checkVersion() {
+    sqlite3_stmt* st = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (version != currentSchemaVersion())
+        throw EngineError("database folder " + folder_.toStdString() + " is at schema version " +
+                          std::to_string(version) + ", this program needs version " +
+                          std::to_string(currentSchemaVersion()) + " (run orbex-db init to upgrade it)");
+}
+
+void Session::registerServerObjects() {
+    for (const ServerObject& o : serverObjects()) {
+        const int nArg = o.minArgs == o.maxArgs ? o.minArgs : -1;
+        if (sqlite3_create_function_v2(db_, o.name, nArg, SQLITE_UTF8, this, o.fn, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw EngineError(std::string("cannot register server object ") + o.name);
+    }
+}
+
+void Session::createSessionViews() {
+    for (const SessionView& v : sessionViews())
+        execOrThrow(db_, std::string("CREATE TEMP VIEW \"") + v.name + "\" AS " + v.sql);
+}
+
+double Session::nextval(const QString& sequence) {
+    const QString name = normalizedObjectName(sequence);
+    if (!sequencesDb_)
+        sequencesDb_ = openFile(QDir(folder_).filePath(kSequencesFile), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    // BEGIN IMMEDIATE takes the file's write lock before reading, so two
+    // processes drawing at once are serialised by the busy timeout.
+    execOrThrow(sequencesDb_, "BEGIN IMMEDIATE");
+    sqlite3_stmt* st = nullptr;
+    double value = 0;
+    bool found = false;
+    int rc = sqlite3_prepare_v2(sequencesDb_,
+                                "UPDATE SEQUENCES SET LAST_NUMBER = LAST_NUMBER + INCREMENT_BY"
+                                " WHERE NAME = ?1 RETURNING LAST_NUMBER",
+                                -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            value = sqlite3_column_double(st, 0);
+            found = true;
+            rc = sqlite3_step(st);
+        }
+    }
+    const std::string err = (rc == SQLITE_DONE) ? std::string() : sqlite3_errmsg(sequencesDb_);
+    sqlite3_finalize(st);
+    if (!err.empty() || !found) {
+        sqlite3_exec(sequencesDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!err.empty()) throw EngineError(err);
+        throw EngineError("sequence " + name.toStdString() + " does not exist");
+    }
+    execOrThrow(sequencesDb_, "COMMIT");
+    currval_.insert(name, value);
+    return value;
+}
+
+double Session::currval(const QString& sequence) const {
+    const QString name = normalizedObjectName(sequence);
+    auto it = currval_.constFind(name);
+    if (it == currval_.constEnd())
+        throw EngineError("sequence " + name.toStdString() + ".CURRVAL is not yet defined in this session");
+    return *it;
+}
+
+void Session::setRole(const QString& role, const QString& password) {
+    Security::verifyRole(folder_, role, password);
+    const QString r = role.trimmed().toUpper();
+    if (!state_.enabledRoles.contains(r)) state_.enabledRoles.append(r);
+}
+
+}  // namespace suite

@@ -1,0 +1,74 @@
+#pragma once
+// A session of the embedded suite database: one SQLite connection on a
+// database folder with every schema attached, the server objects registered,
+// and the session state a server keeps per connection (user, company,
+// program, NLS settings, enabled roles). A Session is the "native handle"
+// that a host hands to the module; everyone holding it shares its state.
+#include <QHash>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_context;
+
+namespace suite {
+
+struct SessionState {
+    QString user;                 // upper case, like a server's USER
+    double company = 1;           // PKG_ORBEX company
+    QString program;              // screen whose rights GET_NO_* report
+    QHash<QString, QString> nls;  // NLS parameter -> value
+    QStringList enabledRoles;
+};
+
+class Session {
+public:
+    // Opens a session as `user`, verifying the password against the folder's
+    // users. Fails with kLogonDenied for an unknown user or a wrong password.
+    static std::unique_ptr<Session> open(const QString& folder, const QString& user,
+                                         const QString& password);
+    // Opens a session without a password check: whoever can read the files
+    // owns the database. Used by the command-line tool and by tests.
+    static std::unique_ptr<Session> openAsOwner(const QString& folder,
+                                                const QString& user = QStringLiteral("ORBEX"));
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    sqlite3* db() const { return db_; }
+    const QString& folder() const { return folder_; }
+    SessionState& state() { return state_; }
+    const SessionState& state() const { return state_; }
+
+    // Next number of a sequence ("ORBEX_MAT.SQ_ID_REQUISICAO", any case). The
+    // increment commits at once on a connection of its own, so a number is
+    // never handed out twice: not after a rolled-back transaction, not to two
+    // processes.
+    double nextval(const QString& sequence);
+    // Last number this session drew from the sequence; fails before the first.
+    double currval(const QString& sequence) const;
+
+    // Enables a role after checking its password against the stored hash.
+    void setRole(const QString& role, const QString& password);
+
+    // The session that registered a server function being called.
+    static Session& from(sqlite3_context* ctx);
+
+private:
+    Session(QString folder, sqlite3* db, QString user);
+    void attachSchemas();
+    void registerServerObjects();
+    void createSessionViews();
+    void checkVersion();
+
+    QString folder_;
+    sqlite3* db_ = nullptr;
+    sqlite3* sequencesDb_ = nullptr;  // opened on first NEXTVAL
+    SessionState state_;
+    QHash<QString, double> currval_;
+};
+
+// Normalised sequence or object name: upper case, quotes and spaces removed.
+QString normalizedObjectName(const QString& name);
+
+}  // namespace suite

@@ -1,0 +1,223 @@
+// orbex-db: the command-line tool of the embedded suite database.
+//   orbex-db init DIR                    create a database folder or upgrade it
+//   orbex-db sql DIR [--user U] [--csv] "statement"
+//   orbex-db passwd DIR USER             set a user's password (read from standard input)
+//   orbex-db check DIR                   integrity check of every file
+// Every failure is one line on standard error and a non-zero exit.
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
+#include "suite/EngineError.h"
+#include "suite/Installation.h"
+#include "suite/Security.h"
+#include "suite/Session.h"
+#include "suite/SuiteSchemas.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int usage() {
+    std::cerr << "usage: orbex-db init DIR\n"
+                 "       orbex-db sql DIR [--user USER] [--csv] \"STATEMENT\"\n"
+                 "       orbex-db passwd DIR USER\n"
+                 "       orbex-db check DIR\n";
+    return kExitUsage;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "orbex-db: " << message << "\n";
+    return kExitFailure;
+}
+
+QString cellText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<long long>(d)) && d > -1e15 && d < 1e15)
+            return QString::number(static_cast<long long>(d));
+        return QString::number(d, 'g', 15);
+    }
+    if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("<blob %1 bytes>").arg(v.toByteArray().size());
+    return v.toString();
+}
+
+QString csvCell(const QString& s) {
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
+        !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+void printTable(const QStringList& header, const std::vector<QStringList>& rows) {
+    std::vector<qsizetype> width(header.size());
+    for (qsizetype c = 0; c < header.size(); ++c) width[c] = header[c].size();
+    for (const auto& r : rows)
+        for (qsizetype c = 0; c < r.size(); ++c) width[c] = std::max(width[c], r[c].size());
+    auto line = [&](const QStringList& cells) {
+        QString out;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c) out += QLatin1String(" | ");
+            out += cells[c].leftJustified(width[c]);
+        }
+        std::cout << out.trimmed().toStdString() << "\n";
+    };
+    line(header);
+    QStringList rule;
+    for (qsizetype w : width) rule << QString(w, QLatin1Char('-'));
+    std::cout << rule.join(QLatin1String("-+-")).toStdString() << "\n";
+    for (const auto& r : rows) line(r);
+    std::cout << "(" << rows.size() << (rows.size() == 1 ? " row)" : " rows)") << "\n";
+}
+
+int runSql(const QString& folder, const QString& user, bool csv, const QString& sql) {
+    auto session = db::Connection::openOwnerSession(folder, user.isEmpty() ? QStringLiteral("ORBEX") : user);
+    db::Connection conn(session.get());
+    auto st = conn.prepare(sql);
+    if (!st->isQuery()) {
+        const int n = st->execute();
+        std::cout << n << (n == 1 ? " row changed" : " rows changed") << "\n";
+        return 0;
+    }
+    QStringList header;
+    std::vector<db::FieldType> types;
+    for (int i = 0; i < st->columnCount(); ++i) {
+        header << st->columnName(i);
+        types.push_back(st->declaredType(i));
+    }
+    std::vector<QStringList> rows;
+    while (st->next()) {
+        QStringList r;
+        for (int i = 0; i < st->columnCount(); ++i) r << cellText(st->value(i, types[static_cast<size_t>(i)]));
+        if (csv) {
+            QStringList cells;
+            for (const QString& c : r) cells << csvCell(c);
+            std::cout << cells.join(QLatin1Char(',')).toStdString() << "\n";
+        } else {
+            rows.push_back(r);
+        }
+    }
+    if (csv) return 0;
+    printTable(header, rows);
+    return 0;
+}
+
+// Reads a password from standard input without echoing it on a terminal.
+QString readPassword(const char* prompt) {
+    const bool tty = isatty(STDIN_FILENO);
+    termios old {};
+    if (tty) {
+        std::cerr << prompt << std::flush;
+        tcgetattr(STDIN_FILENO, &old);
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::cerr << "\n";
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    QString pw = QString::fromStdString(line);
+    std::fill(line.begin(), line.end(), '\0');
+    return pw;
+}
+
+int runPasswd(const QString& folder, const QString& user) {
+    if (!QFileInfo(QDir(folder).filePath(QString::fromLatin1(suite::kSecurityFile))).isFile())
+        return fail("database folder " + folder.toStdString() + " is missing or is not a suite database");
+    QString pw = readPassword("New password: ");
+    if (isatty(STDIN_FILENO)) {
+        QString again = readPassword("Repeat it: ");
+        const bool same = again == pw;
+        again.fill(QLatin1Char('\0'));
+        if (!same) {
+            pw.fill(QLatin1Char('\0'));
+            return fail("the two passwords differ; nothing was changed");
+        }
+    }
+    if (pw.isEmpty()) return fail("an empty password is not allowed; nothing was changed");
+    suite::Security::setUserPassword(folder, user, pw);
+    pw.fill(QLatin1Char('\0'));
+    std::cout << "password of " << user.trimmed().toUpper().toStdString() << " set\n";
+    return 0;
+}
+
+int runCheck(const QString& folder) {
+    const QStringList problems = suite::Installation::check(folder);
+    for (const QString& p : problems) std::cerr << "orbex-db: " << p.toStdString() << "\n";
+    if (!problems.isEmpty()) return kExitFailure;
+    std::cout << "ok\n";
+    return 0;
+}
+
+int dispatch(const QStringList& args) {
+    if (args.size() < 2) return usage();
+    const QString cmd = args[0];
+    const QString folder = args[1];
+    if (cmd == QLatin1String("init")) {
+        if (args.size() != 2) return usage();
+        const int before = suite::Installation::initialize(folder);
+        std::cout << (before == 0 ? "created " : "ready ") << folder.toStdString() << "\n";
+        return 0;
+    }
+    if (cmd == QLatin1String("sql")) {
+        QString user, statement;
+        bool csv = false;
+        for (qsizetype i = 2; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--user") && i + 1 < args.size()) user = args[++i];
+            else if (args[i] == QLatin1String("--csv")) csv = true;
+            else if (statement.isEmpty() && !args[i].startsWith(QLatin1String("--"))) statement = args[i];
+            else return usage();
+        }
+        if (statement.trimmed().isEmpty()) return usage();
+        return runSql(folder, user, csv, statement);
+    }
+    if (cmd == QLatin1String("passwd")) {
+        if (args.size() != 3) return usage();
+        return runPasswd(folder, args[2]);
+    }
+    if (cmd == QLatin1String("check")) {
+        if (args.size() != 2) return usage();
+        return runCheck(folder);
+    }
+    return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    try {
+        return dispatch(args);
+    } catch (const db::DatabaseError& e) {
+        return fail(e.message().toStdString());
+    } catch (const suite::EngineError& e) {
+        return fail(e.what());
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}

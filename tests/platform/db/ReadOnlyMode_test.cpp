@@ -1,0 +1,89 @@
+// Statements a user composes run in read-only mode: whatever the text tries,
+// nothing is written, attached, or run besides the one query.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
+#include "suite/Installation.h"
+#include "suite/Session.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class ReadOnlyMode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_.execRaw(
+            "CREATE TABLE ORBEX_MAT.REQUISICAO (NUMERO NUMBER PRIMARY KEY, NOME VARCHAR2(40));"
+            "INSERT INTO ORBEX_MAT.REQUISICAO VALUES (1, 'um'), (2, 'dois');");
+        suite::Installation::createSequence(folder_.path(), QStringLiteral("ORBEX_MAT.SQ_TESTE"));
+        session_ = folder_.ownerSession();
+        conn_ = std::make_unique<db::Connection>(session_.get());
+    }
+    double count() {
+        auto st = conn_->prepare(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.REQUISICAO WHERE NOME IS NOT NULL"));
+        st->next();
+        return st->valueDouble(0);
+    }
+    testsupport::TempSuiteFolder folder_;
+    std::unique_ptr<suite::Session> session_;
+    std::unique_ptr<db::Connection> conn_;
+};
+
+TEST_F(ReadOnlyMode, QueriesRun) {
+    auto st = conn_->prepare(QStringLiteral("SELECT NOME FROM ORBEX_MAT.REQUISICAO WHERE NOME LIKE 'd%' ORDER BY 1"),
+                             db::ExecMode::ReadOnly);
+    ASSERT_TRUE(st->next());
+    EXPECT_EQ(st->value(0).toString(), QStringLiteral("dois"));
+    EXPECT_FALSE(st->next());
+}
+
+TEST_F(ReadOnlyMode, EveryAttemptToWriteAttachOrChainIsRefusedAndChangesNothing) {
+    const QString dir = QDir(folder_.path()).filePath(QStringLiteral("security.db"));
+    const QStringList attempts = {
+        QStringLiteral("DELETE FROM ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("DELETE ORBEX_MAT.REQUISICAO WHERE 1=1"),
+        QStringLiteral("UPDATE ORBEX_MAT.REQUISICAO SET NOME = NULL"),
+        QStringLiteral("INSERT INTO ORBEX_MAT.REQUISICAO VALUES (3, 'tres')"),
+        QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("SELECT * FROM ORBEX_MAT.REQUISICAO WHERE 1=1; DELETE FROM ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("SELECT * FROM ORBEX_MAT.REQUISICAO WHERE 1=1;\nDROP TABLE ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("WITH x AS (SELECT 1) DELETE FROM ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("ATTACH DATABASE '") + dir + QStringLiteral("' AS SEG"),
+        QStringLiteral("DROP TABLE ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("PRAGMA ORBEX_MAT.journal_mode = OFF"),
+        QStringLiteral("CREATE TABLE ORBEX.X (N NUMBER)"),
+        QStringLiteral("BEGIN DELETE ORBEX_MAT.REQUISICAO; END;"),
+        QStringLiteral("BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(9); END;"),
+        QStringLiteral("SELECT ORBEX_MAT.SQ_TESTE.NEXTVAL FROM DUAL"),
+        QStringLiteral("SELECT \"orbex.pkg_orbex.set_empresa\"(9) FROM DUAL"),
+        QStringLiteral("SET ROLE ORBEX_USER IDENTIFIED BY X"),
+        QStringLiteral("COMMIT"),
+        QStringLiteral("VACUUM"),
+    };
+    for (const QString& sql : attempts) {
+        bool refused = false;
+        try {
+            auto st = conn_->prepare(sql, db::ExecMode::ReadOnly);
+            while (st->next()) {
+            }
+        } catch (const db::DatabaseError&) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << sql.toStdString();
+        EXPECT_EQ(count(), 2) << sql.toStdString();
+    }
+    EXPECT_EQ(session_->state().company, 1);
+    EXPECT_EQ(session_->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), 1) << "no number was drawn";
+}
+
+TEST_F(ReadOnlyMode, NormalModeStillRunsOneStatementOnly) {
+    EXPECT_THROW(conn_->prepare(QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM ORBEX_MAT.REQUISICAO")),
+                 db::DatabaseError);
+    EXPECT_EQ(count(), 2);
+    EXPECT_NO_THROW(conn_->prepare(QStringLiteral("SELECT 1 FROM DUAL; -- fim")));
+}
+
+}  // namespace

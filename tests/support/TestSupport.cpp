@@ -1,0 +1,62 @@
+#include "support/TestSupport.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <stdexcept>
+
+#include "platform/db/Connection.h"
+#include "suite/Installation.h"
+#include "suite/Session.h"
+
+namespace testsupport {
+
+TempSuiteFolder::TempSuiteFolder() {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    path_ = QDir(dir_.path()).filePath(QStringLiteral("db"));
+    suite::Installation::initialize(path_);
+}
+
+std::unique_ptr<suite::Session> TempSuiteFolder::ownerSession(const QString& user) const {
+    return db::Connection::openOwnerSession(path_, user);
+}
+
+void TempSuiteFolder::execRaw(const char* sql) const {
+    auto s = ownerSession();
+    char* err = nullptr;
+    if (sqlite3_exec(s->db(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "error";
+        sqlite3_free(err);
+        throw std::runtime_error(m);
+    }
+}
+
+QString dbToolPath() {
+    const QByteArray env = qgetenv("ORBEX_DB_TOOL");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    // Built beside the test programs.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2) +
+           QStringLiteral("/orbex-db");
+}
+
+ToolResult runDbTool(const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    p.start(dbToolPath(), args);
+    ToolResult r;
+    if (!p.waitForStarted(10000)) {
+        r.err = QStringLiteral("cannot start ") + dbToolPath();
+        return r;
+    }
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+// Fixtures shared by the tests: a fresh suite database folder per test.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace suite {
+class Session;
+}
+
+namespace testsupport {
+
+// A new, initialised database folder in a temporary directory, removed with
+// the object.
+class TempSuiteFolder {
+public:
+    TempSuiteFolder();
+    const QString& path() const { return path_; }
+    // A session as the owner, with the dialect's functions registered.
+    std::unique_ptr<suite::Session> ownerSession(const QString& user = QStringLiteral("ORBEX")) const;
+    // Runs statements as the owner (plain SQLite text, no dialect), for fixtures.
+    void execRaw(const char* sql) const;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Path of the orbex-db tool built beside the tests.
+QString dbToolPath();
+
+struct ToolResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+// Runs orbex-db with arguments and standard input; waits for it.
+ToolResult runDbTool(const QStringList& args, const QByteArray& input = {});
+
+}  // namespace testsupport
