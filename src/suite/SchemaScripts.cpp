@@ -2,19 +2,24 @@
 
 #include <algorithm>
 
+#include "suite/SuiteDdl.h"
 #include "suite/SuiteSchemas.h"
 
 namespace suite {
 
 const std::vector<SchemaScript>& schemaScripts() {
-    static const std::vector<SchemaScript> scripts = {
+    static const std::vector<SchemaScript> scripts = [] {
+        std::vector<SchemaScript> v = {
         {1, "MAIN", "CREATE TABLE DUAL (DUMMY VARCHAR2(1) NOT NULL);"
                     "INSERT INTO DUAL (DUMMY) VALUES ('X');"
                     "CREATE TRIGGER DUAL_ONE_ROW_INSERT BEFORE INSERT ON DUAL"
                     " BEGIN SELECT RAISE(ABORT, 'DUAL holds exactly one row'); END;"
                     "CREATE TRIGGER DUAL_ONE_ROW_DELETE BEFORE DELETE ON DUAL"
                     " BEGIN SELECT RAISE(ABORT, 'DUAL holds exactly one row'); END;"},
-    };
+        };
+        appendSuiteTables(v);
+        return v;
+    }();
     return scripts;
 }
 
@@ -30,13 +35,19 @@ const std::vector<SessionView>& sessionViews() {
                            "' AS TABLE_OWNER, UPPER(tbl_name) AS TABLE_NAME, 'ENABLED' AS STATUS FROM " +
                            n + ".sqlite_master WHERE type = 'trigger'";
         }
-        return std::vector<SessionView>{{"ALL_TRIGGERS", allTriggers.c_str()}};
+        std::vector<SessionView> v{{"ALL_TRIGGERS", allTriggers.c_str()}};
+        appendSuiteSessionViews(v);
+        return v;
     }();
     return views;
 }
 
 const std::vector<SequenceDefinition>& sequenceDefinitions() {
-    static const std::vector<SequenceDefinition> seqs = {};
+    static const std::vector<SequenceDefinition> seqs = [] {
+        std::vector<SequenceDefinition> v;
+        appendSuiteSequences(v);
+        return v;
+    }();
     return seqs;
 }
 
