@@ -52,7 +52,6 @@ TEST(Session, TwoHoldersOfOneHandleShareItsState) {
 TEST(Session, AllTriggersShowsWorkflowTriggersOfEverySchema) {
     testsupport::TempSuiteFolder f;
     f.execRaw(
-        "CREATE TABLE ORBEX_MAT.REQUISICAO (N NUMBER);"
         "CREATE TRIGGER ORBEX_MAT.\"WF$REQUISICAO\" AFTER INSERT ON REQUISICAO BEGIN SELECT 1; END;");
     auto s = f.ownerSession();
     db::Connection c(s.get());

@@ -16,14 +16,14 @@ class ReadOnlyMode : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_.execRaw(
-            "CREATE TABLE ORBEX_MAT.REQUISICAO (NUMERO NUMBER PRIMARY KEY, NOME VARCHAR2(40));"
-            "INSERT INTO ORBEX_MAT.REQUISICAO VALUES (1, 'um'), (2, 'dois');");
+            "CREATE TABLE ORBEX_MAT.TESTE_LEITURA (NUMERO NUMBER PRIMARY KEY, NOME VARCHAR2(40));"
+            "INSERT INTO ORBEX_MAT.TESTE_LEITURA VALUES (1, 'um'), (2, 'dois');");
         suite::Installation::createSequence(folder_.path(), QStringLiteral("ORBEX_MAT.SQ_TESTE"));
         session_ = folder_.ownerSession();
         conn_ = std::make_unique<db::Connection>(session_.get());
     }
     double count() {
-        auto st = conn_->prepare(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.REQUISICAO WHERE NOME IS NOT NULL"));
+        auto st = conn_->prepare(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.TESTE_LEITURA WHERE NOME IS NOT NULL"));
         st->next();
         return st->valueDouble(0);
     }
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(ReadOnlyMode, QueriesRun) {
-    auto st = conn_->prepare(QStringLiteral("SELECT NOME FROM ORBEX_MAT.REQUISICAO WHERE NOME LIKE 'd%' ORDER BY 1"),
+    auto st = conn_->prepare(QStringLiteral("SELECT NOME FROM ORBEX_MAT.TESTE_LEITURA WHERE NOME LIKE 'd%' ORDER BY 1"),
                              db::ExecMode::ReadOnly);
     ASSERT_TRUE(st->next());
     EXPECT_EQ(st->value(0).toString(), QStringLiteral("dois"));
@@ -43,19 +43,19 @@ TEST_F(ReadOnlyMode, QueriesRun) {
 TEST_F(ReadOnlyMode, EveryAttemptToWriteAttachOrChainIsRefusedAndChangesNothing) {
     const QString dir = QDir(folder_.path()).filePath(QStringLiteral("security.db"));
     const QStringList attempts = {
-        QStringLiteral("DELETE FROM ORBEX_MAT.REQUISICAO"),
-        QStringLiteral("DELETE ORBEX_MAT.REQUISICAO WHERE 1=1"),
-        QStringLiteral("UPDATE ORBEX_MAT.REQUISICAO SET NOME = NULL"),
-        QStringLiteral("INSERT INTO ORBEX_MAT.REQUISICAO VALUES (3, 'tres')"),
-        QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM ORBEX_MAT.REQUISICAO"),
-        QStringLiteral("SELECT * FROM ORBEX_MAT.REQUISICAO WHERE 1=1; DELETE FROM ORBEX_MAT.REQUISICAO"),
-        QStringLiteral("SELECT * FROM ORBEX_MAT.REQUISICAO WHERE 1=1;\nDROP TABLE ORBEX_MAT.REQUISICAO"),
-        QStringLiteral("WITH x AS (SELECT 1) DELETE FROM ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("DELETE FROM ORBEX_MAT.TESTE_LEITURA"),
+        QStringLiteral("DELETE ORBEX_MAT.TESTE_LEITURA WHERE 1=1"),
+        QStringLiteral("UPDATE ORBEX_MAT.TESTE_LEITURA SET NOME = NULL"),
+        QStringLiteral("INSERT INTO ORBEX_MAT.TESTE_LEITURA VALUES (3, 'tres')"),
+        QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM ORBEX_MAT.TESTE_LEITURA"),
+        QStringLiteral("SELECT * FROM ORBEX_MAT.TESTE_LEITURA WHERE 1=1; DELETE FROM ORBEX_MAT.TESTE_LEITURA"),
+        QStringLiteral("SELECT * FROM ORBEX_MAT.TESTE_LEITURA WHERE 1=1;\nDROP TABLE ORBEX_MAT.TESTE_LEITURA"),
+        QStringLiteral("WITH x AS (SELECT 1) DELETE FROM ORBEX_MAT.TESTE_LEITURA"),
         QStringLiteral("ATTACH DATABASE '") + dir + QStringLiteral("' AS SEG"),
-        QStringLiteral("DROP TABLE ORBEX_MAT.REQUISICAO"),
+        QStringLiteral("DROP TABLE ORBEX_MAT.TESTE_LEITURA"),
         QStringLiteral("PRAGMA ORBEX_MAT.journal_mode = OFF"),
         QStringLiteral("CREATE TABLE ORBEX.X (N NUMBER)"),
-        QStringLiteral("BEGIN DELETE ORBEX_MAT.REQUISICAO; END;"),
+        QStringLiteral("BEGIN DELETE ORBEX_MAT.TESTE_LEITURA; END;"),
         QStringLiteral("BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(9); END;"),
         QStringLiteral("SELECT ORBEX_MAT.SQ_TESTE.NEXTVAL FROM DUAL"),
         QStringLiteral("SELECT \"orbex.pkg_orbex.set_empresa\"(9) FROM DUAL"),
@@ -80,7 +80,7 @@ TEST_F(ReadOnlyMode, EveryAttemptToWriteAttachOrChainIsRefusedAndChangesNothing)
 }
 
 TEST_F(ReadOnlyMode, NormalModeStillRunsOneStatementOnly) {
-    EXPECT_THROW(conn_->prepare(QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM ORBEX_MAT.REQUISICAO")),
+    EXPECT_THROW(conn_->prepare(QStringLiteral("SELECT 1 FROM DUAL; DELETE FROM ORBEX_MAT.TESTE_LEITURA")),
                  db::DatabaseError);
     EXPECT_EQ(count(), 2);
     EXPECT_NO_THROW(conn_->prepare(QStringLiteral("SELECT 1 FROM DUAL; -- fim")));

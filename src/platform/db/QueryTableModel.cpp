@@ -1,0 +1,145 @@
+#include "platform/db/QueryTableModel.h"
+
+namespace db {
+
+QueryTableModel::QueryTableModel(DataSource* source, QObject* parent)
+    : QAbstractTableModel(parent), source_(source) {
+    if (source) {
+        connect(source, &DataSource::dataSetChanged, this, [this] {
+            beginResetModel();
+            rebuild();
+            endResetModel();
+        });
+        connect(source, &DataSource::dataChanged, this, &QueryTableModel::onDataChanged);
+        connect(source, &DataSource::stateChanged, this, &QueryTableModel::onStateChanged);
+        connect(source, &DataSource::recordInserted, this, &QueryTableModel::onInserted);
+        connect(source, &DataSource::recordRemoved, this, &QueryTableModel::onRemoved);
+    }
+    rebuild();
+}
+
+void QueryTableModel::setColumns(const QList<GridColumn>& columns) {
+    beginResetModel();
+    configured_ = columns;
+    rebuild();
+    endResetModel();
+}
+
+// Takes the columns and the row count from the query as it is now.
+void QueryTableModel::rebuild() {
+    columns_.clear();
+    fields_.clear();
+    Query* q = query();
+    const bool active = q && q->isActive() && source_->enabled();
+    if (!configured_.isEmpty()) {
+        for (const GridColumn& c : configured_) {
+            if (!c.visible) continue;
+            columns_ << c;
+            fields_.push_back(active ? q->findField(c.fieldName) : nullptr);
+        }
+    } else if (active) {
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            Field& f = q->field(i);
+            if (!f.visible()) continue;
+            GridColumn c;
+            c.fieldName = f.fieldName();
+            columns_ << c;
+            fields_.push_back(&f);
+        }
+    }
+    rows_ = active ? q->recordCount() : 0;
+}
+
+Field* QueryTableModel::fieldAt(int column) const {
+    return column >= 0 && column < static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(column)] : nullptr;
+}
+
+int QueryTableModel::columnOf(const Field* field) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i] == field) return static_cast<int>(i);
+    return -1;
+}
+
+int QueryTableModel::currentRow() const {
+    Query* q = query();
+    return q && q->isActive() ? q->recNo() - 1 : -1;
+}
+
+int QueryTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int QueryTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
+    Query* q = query();
+    Field* f = fieldAt(index.column());
+    if (!index.isValid() || !q || !f || !q->isActive() || index.row() >= q->recordCount()) return {};
+    const GridColumn& c = columns_[index.column()];
+    try {
+        return cellData(*q, *f, c, index.row(), role);
+    } catch (...) {
+        // A painting view must never see an exception (a value that does not
+        // convert, a failing onCalcFields): the cell shows nothing.
+        return {};
+    }
+}
+
+QVariant QueryTableModel::cellData(Query& q, Field& f, const GridColumn& c, int row, int role) const {
+    switch (role) {
+    case Qt::DisplayRole: {
+        Query::RowScope scope(q, row);
+        if (c.displayFormat.isEmpty()) return f.displayText();
+        return f.formatValue(f.value(), &c.displayFormat);
+    }
+    case Qt::EditRole: {
+        Query::RowScope scope(q, row);
+        return f.value();
+    }
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment a = c.alignment ? c.alignment : f.alignment();
+        return QVariant::fromValue(a | Qt::AlignVCenter);
+    }
+    default: return {};
+    }
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn& c = columns_[section];
+    if (role == Qt::DisplayRole) {
+        if (!c.caption.isEmpty()) return c.caption;
+        if (Field* f = fieldAt(section)) return f->displayLabel();
+        return c.fieldName;
+    }
+    if (role == Qt::TextAlignmentRole) {
+        if (c.alignment) return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
+        if (Field* f = fieldAt(section)) return QVariant::fromValue(f->alignment() | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+void QueryTableModel::onDataChanged(Field*) {
+    // Calculated columns may follow any field, so the whole row is repainted.
+    const int row = currentRow();
+    if (row < 0 || row >= rows_ || columns_.isEmpty()) return;
+    emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
+}
+
+void QueryTableModel::onStateChanged() { onDataChanged(nullptr); }
+
+void QueryTableModel::onInserted(int row) {
+    beginInsertRows({}, row, row);
+    ++rows_;
+    endInsertRows();
+}
+
+void QueryTableModel::onRemoved(int row) {
+    if (row < 0 || row >= rows_) return;
+    beginRemoveRows({}, row, row);
+    --rows_;
+    endRemoveRows();
+}
+
+}  // namespace db

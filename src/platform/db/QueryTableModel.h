@@ -1,0 +1,64 @@
+#pragma once
+// A table model over a DataSource: one row per record of the query, one
+// column per visible field or per configured column. Cells are read from
+// the rows directly, so painting a grid never moves the query's cursor.
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+#include <vector>
+
+#include "platform/db/DataSource.h"
+
+namespace db {
+
+struct GridColumn {
+    QString fieldName;
+    QString caption;        // empty: the field's display label
+    int width = 0;          // pixels; 0: the grid decides
+    Qt::Alignment alignment;  // empty: the field's alignment
+    QString displayFormat;  // empty: the field's display format
+    bool visible = true;
+};
+
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryTableModel(DataSource* source, QObject* parent = nullptr);
+
+    DataSource* dataSource() const { return source_; }
+    // Columns shown; an empty list means one column per visible field.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& configuredColumns() const { return configured_; }
+    // The columns in use now (configured and visible, or from the fields).
+    const QList<GridColumn>& columns() const { return columns_; }
+    // The field of a column, or null when the query lacks it.
+    Field* fieldAt(int column) const;
+    // The column of a field, or -1.
+    int columnOf(const Field* field) const;
+    // The query's current record as a row of this model, or -1.
+    int currentRow() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // DisplayRole: the field's text for that row through the column's (or the
+    // field's) display format; EditRole: the value; TextAlignmentRole.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void rebuild();
+    QVariant cellData(Query& q, Field& f, const GridColumn& c, int row, int role) const;
+    void onDataChanged(Field* field);
+    void onInserted(int row);
+    void onRemoved(int row);
+    void onStateChanged();
+    Query* query() const { return source_ ? source_->dataSet() : nullptr; }
+
+    QPointer<DataSource> source_;
+    QList<GridColumn> configured_;
+    QList<GridColumn> columns_;
+    std::vector<Field*> fields_;
+    int rows_ = 0;
+};
+
+}  // namespace db
