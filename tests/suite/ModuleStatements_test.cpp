@@ -1,0 +1,2198 @@
+// The module's SQL as its windows run it, prepared on a fresh suite database
+// through the driver and its Oracle dialect layer: a statement prepares only
+// when every table, column, view, sequence and server function it names
+// exists. Oracle's (+) outer joins appear as LEFT JOIN ... ON and "DELETE t"
+// as "DELETE FROM t", as the module writes them; statements the module builds
+// at run time (search dialogs, filters, lookups by key, markers) appear with
+// representative values in their variable parts.
+//
+// Statements that call business functions of the suite's server packages, or
+// read the purchase request session view, name what they wait for. Until it
+// exists they are prepared with stand-ins in its place (proving every table
+// and column they read) and reported as skipped.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
+#include "suite/SchemaScripts.h"
+#include "suite/ServerObjects.h"
+#include "suite/Session.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct ModuleStatement {
+    const char* name;                // window or routine, then the statement's role
+    std::vector<const char*> needs;  // server functions (dotted, lower case) or session views it waits for
+    const char* sql;
+};
+
+// Statements that use tables, views, sequences and the session's own objects only.
+const std::vector<ModuleStatement>& readyStatements() {
+    static const std::vector<ModuleStatement> statements = {
+        // Session hand-off and shared routines
+        {"Sessao_SetNlsParameters", {}, R"sql(BEGIN ORBEX.SET_NLS_PARAMETERS; END;)sql"},
+        {"Sessao_SetEmpresa", {}, R"sql(BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(:empresa); END;)sql"},
+        {"Sessao_LeParametros", {}, R"sql(select * from orbex.orbex_session where name like '*BDE*%' order by n_value)sql"},
+        {"Sessao_ApagaParametros", {}, R"sql(delete from orbex.orbex_session where name like '*BDE*%')sql"},
+        {"Sessao_DataHoraDoServidor", {}, R"sql(SELECT SYSDATE "Data" FROM DUAL)sql"},
+        {"Sessao_UsuarioDoBanco", {}, R"sql(select user "USER" from dual)sql"},
+        {"Sessao_EmpresaCorrente", {}, R"sql(select ORBEX.PKG_ORBEX.Get_Empresa EMPRESA from dual)sql"},
+        {"Sessao_NomeDaEmpresa", {}, R"sql(select RAZAO_SOCIAL NOME from ORBEX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa)sql"},
+        {"Sessao_LogotipoDaEmpresa", {}, R"sql(SELECT LOGOTIPO FROM ORBEX_FIS.EMPRESA
+ WHERE CODIGO_EMPRESA = ORBEX.PKG_ORBEX.GET_EMPRESA)sql"},
+        {"Sessao_ParametroConfig_UTILIZA_REQUISICAO", {}, R"sql(SELECT UTILIZA_REQUISICAO FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"Sessao_ParametroConfig_UTILIZA_REQUISICAO_FUNCIONARIO", {}, R"sql(SELECT UTILIZA_REQUISICAO_FUNCIONARIO FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"Sessao_ParametroConfig_plano_contas_unificado", {}, R"sql(SELECT plano_contas_unificado FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"Sessao_ParametroConfig_Utiliza_Baixa_Solicit_Compra", {}, R"sql(SELECT Utiliza_Baixa_Solicit_Compra FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"Sessao_ParametroConfig_utiliza_replicacao_dados", {}, R"sql(SELECT utiliza_replicacao_dados FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"Sessao_ParametroConfig_DATA_SOLICITACAO_COMPRA", {}, R"sql(SELECT DATA_SOLICITACAO_COMPRA FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"Sessao_BuscaCampoAlmoxarifadoCentral", {}, R"sql(SELECT NOME FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1
+AND (CENTRAL = 1))sql"},
+        {"Sessao_ProximoSequencialIdRequisicao", {}, R"sql(SELECT orbex_mat.sq_id_requisicao.NEXTVAL SEQUENCIAL FROM DUAL)sql"},
+        {"Sessao_ProximoSequencialNumeroRequisicao", {}, R"sql(SELECT ORBEX_MAT.SQ_NUMERO_REQUISICAO.NEXTVAL SEQUENCIAL FROM DUAL)sql"},
+        {"Sessao_ProximoSequencialAnexo", {}, R"sql(SELECT ORBEX_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS.NEXTVAL SEQUENCIAL FROM DUAL)sql"},
+
+        // Error dialog and accounting inconsistencies
+        {"Erro_Inconsistencias", {}, R"sql(select i.*,
+       substr(i.descricao_erro, 1, 250) descricao
+  from orbex_fis.inconsistencia_contabilizacao i
+order by i.data,
+especie)sql"},
+
+        // Base windows, search and filter dialogs
+        {"Framework_CriterioFiltro", {}, R"sql(SELECT '  ' conector, '                              ' campo, '               ' operador,
+       '                                        ' valor1, '                                        ' valor2
+  FROM DUAL
+ WHERE 1 = 0)sql"},
+        {"Framework_RegistroNaoAlterado", {}, R"sql(UPDATE DUAL SET DUMMY = DUMMY)sql"},
+        {"Framework_ConfirmaConexao", {}, R"sql(SELECT /*PRG #4760*/ * FROM DUAL)sql"},
+        {"Framework_PesquisaGlobal2", {}, R"sql(SELECT * FROM (
+SELECT CODIGO_MATERIAL "Código", NOME "Material" FROM ORBEX_MAT.MATERIAL
+)
+/* Clausula WHERE */
+WHERE UPPER("Material") LIKE '%PARAFUSO%'
+/* Clausula ORDER BY */
+ORDER BY "Material")sql"},
+        {"Framework_PesquisaGlobal5Report", {}, R"sql(SELECT T.*  FROM (
+SELECT 0 SEL, CODIGO_ALMOXARIFADO "Código", NOME "Almoxarifado", ATIVO FROM ORBEX_MAT.ALMOXARIFADO
+) T 
+/* Clausula WHERE */
+WHERE "Almoxarifado" LIKE '%CENTRAL%' AND ATIVO = 1
+/* Clausula ORDER BY */)sql"},
+
+        // Requisition header statements and defaults
+        {"Requisicao_Insere", {}, R"sql(insert into ORBEX_MAT.REQUISICAO
+  (NUMERO_REQUISICAO, ANO_REQUISICAO, DATA, SOLICITANTE, AUTORIZANTE, RETIRANTE, DOCUMENTO, CODIGO_CTE, TIPO_REQUISICAO, USO_INTERNO, CODIGO_FUNCIONARIO, SEQUENCIAL_CONTROLE, OBSERVACOES, CODIGO_TIPO_MOVIMENTACAO, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO_DESTINO, SEQUENCIAL_ORDEM_SERVICO, CODIGO_CLIENTE, CODIGO_ALMOXARIFADO_ORIGEM, ID_BEM, DOCUMENTO_INTEGRACAO)
+values
+  (:NUMERO_REQUISICAO, :ANO_REQUISICAO, :DATA, :SOLICITANTE, :AUTORIZANTE, :RETIRANTE, :DOCUMENTO, :CODIGO_CTE, :TIPO_REQUISICAO, :USO_INTERNO, :CODIGO_FUNCIONARIO, :SEQUENCIAL_CONTROLE, :OBSERVACOES, :CODIGO_TIPO_MOVIMENTACAO, :CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO_DESTINO, :SEQUENCIAL_ORDEM_SERVICO, :CODIGO_CLIENTE, :CODIGO_ALMOXARIFADO_ORIGEM, :ID_BEM, :DOCUMENTO_INTEGRACAO))sql"},
+        {"Requisicao_Altera", {}, R"sql(update ORBEX_MAT.REQUISICAO
+set NUMERO_REQUISICAO = :NUMERO_REQUISICAO,
+    ANO_REQUISICAO = :ANO_REQUISICAO,
+    DATA = :DATA,
+    SOLICITANTE = :SOLICITANTE,
+    AUTORIZANTE = :AUTORIZANTE,
+    RETIRANTE = :RETIRANTE,
+    DOCUMENTO = :DOCUMENTO,
+    CODIGO_CTE = :CODIGO_CTE,
+    TIPO_REQUISICAO = :TIPO_REQUISICAO,
+    USO_INTERNO = :USO_INTERNO,
+    CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,
+    SEQUENCIAL_CONTROLE = :SEQUENCIAL_CONTROLE,
+    OBSERVACOES = :OBSERVACOES,
+    CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO,
+    CODIGO_EMPRESA = :CODIGO_EMPRESA,
+    CODIGO_ALMOXARIFADO_DESTINO = :CODIGO_ALMOXARIFADO_DESTINO,
+    SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO,
+    CODIGO_CLIENTE = :CODIGO_CLIENTE,
+    CODIGO_ALMOXARIFADO_ORIGEM = :CODIGO_ALMOXARIFADO_ORIGEM,
+    ID_BEM = :ID_BEM,
+    DOCUMENTO_INTEGRACAO = :DOCUMENTO_INTEGRACAO
+where NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO
+  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO)sql"},
+        {"Requisicao_Exclui", {}, R"sql(delete from ORBEX_MAT.REQUISICAO
+where NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO
+  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO)sql"},
+        {"Requisicao_TipoMovimentacaoPreferido", {}, R"sql( Select TIPO_MOV_REQUISICAO_DEFAULT from orbex.usuario_preferencias t, orbex_rh.funcionario f WHERE f.id_entidade = t.id_entidade AND f.username = TRIM(USER) )sql"},
+        {"Requisicao_TipoMovimentacaoDaEmpresa", {}, R"sql(SELECT requisicao_saida FROM ORBEX_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :1)sql"},
+        {"Requisicao_DescricaoTipoMovimentacao", {}, R"sql(SELECT DESCRICAO FROM ORBEX_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1)sql"},
+        {"Requisicao_RequerObjetoCusto", {}, R"sql(SELECT REQUER_OBJETO_CUSTO FROM ORBEX_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1)sql"},
+
+        // Requisition list window
+        {"ListaRequisicoes_DireitoDeExcluir", {}, R"sql(SELECT EXCLUIR_REQUISICAO FROM ORBEX_RH.FUNCIONARIO WHERE USERNAME LIKE USER)sql"},
+        {"ListaRequisicoes_UsuarioESubordinados", {}, R"sql(SELECT F.USERNAME funcionario FROM ORBEX_RH.FUNCIONARIO F WHERE F.USERNAME = :username
+UNION ALL
+SELECT S.USERNAME FROM ORBEX_RH.FUNCIONARIO F, ORBEX_RH.FUNCIONARIO_SUBORDINADO FS, ORBEX_RH.FUNCIONARIO S
+ WHERE F.USERNAME = :username
+   AND FS.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO
+   AND S.CODIGO_FUNCIONARIO = FS.CODIGO_SUBORDINADO)sql"},
+        {"ListaRequisicoes_UsuarioDaJanela", {}, R"sql(select user from dual)sql"},
+        {"ListaRequisicoes_PesquisaTipoMovimentacao", {}, R"sql(SELECT T.CODIGO_TIPO_MOVIMENTACAO "Código", T.DESCRICAO "Descrição", T.ESPECIE_RELACIONADA "Espécie"
+  FROM ORBEX_MAT.TIPO_MOVIMENTACAO T, ORBEX_MAT.ESPECIE E
+ WHERE T.CODIGO_ESPECIE = E.CODIGO_ESPECIE
+   AND UPPER(T.DESCRICAO) LIKE :WordSearch
+ ORDER BY T.CODIGO_TIPO_MOVIMENTACAO)sql"},
+        {"ListaRequisicoes_AtendidaGravada", {}, R"sql(SELECT ATENDIDA FROM orbex_mat.requisicao WHERE codigo_empresa = :empresa AND ano_requisicao = :ano AND numero_requisicao = :requisicao)sql"},
+        {"ListaRequisicoes_ItensAntesDeMudarDestino", {}, R"sql(SELECT COUNT(*) QUANTIDADE FROM ORBEX_MAT.ITEM_REQUISICAO
+ WHERE ano_requisicao = :ano_requisicao AND numero_requisicao = :numero_requisicao)sql"},
+        {"ListaRequisicoes_FuncionarioDoUsuario", {}, R"sql(SELECT CODIGO_FUNCIONARIO FROM ORBEX_RH.FUNCIONARIO WHERE USERNAME = :1)sql"},
+        {"ListaRequisicoes_TipoMovimentacaoAntesDeGravar", {}, R"sql(SELECT codigo_tipo_movimentacao, operacao, classificacao, informar_documento_integracao
+  FROM ORBEX_MAT.TIPO_MOVIMENTACAO WHERE codigo_tipo_movimentacao = :codigo)sql"},
+        {"ListaRequisicoes_OrdemServicoIndustrial", {}, R"sql(SELECT SEQUENCIAL_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO WHERE NUMERO_ORDEM_SERVICO = :1
+AND (CODIGO_EMPRESA = 1))sql"},
+        {"ListaRequisicoes_ItensAntesDeExcluir", {}, R"sql(SELECT COUNT(*) QUANTIDADE FROM ORBEX_MAT.ITEM_REQUISICAO I, ORBEX_MAT.REQUISICAO R
+ WHERE R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+   AND R.ANO_REQUISICAO = :ano_requisicao AND R.NUMERO_REQUISICAO = :numero_requisicao)sql"},
+        {"ListaRequisicoes_GatilhoDeWorkflow", {}, R"sql(SELECT COUNT(*) CONTADOR FROM ALL_TRIGGERS
+ WHERE OWNER = 'ORBEX_MAT' AND TABLE_NAME = 'REQUISICAO' AND TRIGGER_NAME LIKE 'WF$%' AND STATUS = 'ENABLED')sql"},
+        {"ListaRequisicoes_Filtro", {}, R"sql(SELECT * FROM ( SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R) X where NUMERO_REQUISICAO > 10/* Clausula ORDER BY */ order by DATA desc, NUMERO_REQUISICAO)sql"},
+        {"ListaRequisicoes_OrdenaPorColuna", {}, R"sql(SELECT * FROM (SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R) X
+/* Clausula ORDER BY */
+ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
+        {"ListaRequisicoes_AtualizaValueFields", {}, R"sql(SELECT * FROM ( SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA )
+ WHERE ID_REQUISICAO = :pChaveUnica)sql"},
+
+        // Requisition detail window
+        {"DetalheRequisicao_InsereItem", {}, R"sql(insert into /*PRG# 2055*/ ORBEX_MAT.ITEM_REQUISICAO
+  (CODIGO_MATERIAL, ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_OBJETO_CUSTO, CODIGO_ALMOXARIFADO, QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA, CODIGO_EMPENHO, ID_BEM)
+values
+  (:CODIGO_MATERIAL, :ANO_REQUISICAO, :NUMERO_REQUISICAO, :CODIGO_OBJETO_CUSTO, :CODIGO_ALMOXARIFADO, :QUANTIDADE_REQUISITADA, :QUANTIDADE_APROVADA, :QUANTIDADE_DIGITADA, :CODIGO_UNIDADE_DIGITADA, :CODIGO_EMPENHO, :ID_BEM))sql"},
+        {"DetalheRequisicao_AlteraItem", {}, R"sql(update /*PRG# 2055*/ ORBEX_MAT.ITEM_REQUISICAO
+set CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
+    CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
+    QUANTIDADE_REQUISITADA = :QUANTIDADE_REQUISITADA,
+    QUANTIDADE_APROVADA = :QUANTIDADE_APROVADA,
+    QUANTIDADE_DIGITADA = :QUANTIDADE_DIGITADA,
+    CODIGO_UNIDADE_DIGITADA = :CODIGO_UNIDADE_DIGITADA,
+    CODIGO_EMPENHO = :CODIGO_EMPENHO,
+    ID_BEM = :ID_BEM
+where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
+  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO
+  and NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO)sql"},
+        {"DetalheRequisicao_ExcluiItem", {}, R"sql(delete /*PRG# 2055*/ from ORBEX_MAT.ITEM_REQUISICAO
+where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
+  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO
+  and NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO)sql"},
+        {"DetalheRequisicao_FamiliaGrupo", {}, R"sql(select  /*PRG# 2055*/ codigo_material, codigo_familia, codigo_grupo
+  from orbex_mat.material
+ where codigo_material = :codigo_material)sql"},
+        {"DetalheRequisicao_Funcionario", {}, R"sql(Select /*PRG# 2055*/ Nome 
+       , Codigo_Funcionario 
+  From Orbex_rh.Funcionario 
+ Where Codigo_Funcionario = :CODIGO_FUNCIONARIO )sql"},
+        {"DetalheRequisicao_GatilhoDeWorkflow", {}, R"sql(select /*PRG# 2055*/ count(*) contador 
+  from all_triggers 
+ where table_owner = 'ORBEX_MAT' 
+   and table_name = 'REQUISICAO' 
+   and trigger_name like 'WF$%'  
+   and status = 'ENABLED' )sql"},
+        {"DetalheRequisicao_DireitoDeExcluir", {}, R"sql(Select EXCLUIR_REQUISICAO from orbex_rh.funcionario where username = :p_username)sql"},
+        {"DetalheRequisicao_ExisteItemAprovado", {}, R"sql(SELECT 1 FROM ORBEX_MAT.ITEM_REQUISICAO I        
+ WHERE I.ANO_REQUISICAO = :ANO_REQUISICAO       
+   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO 
+   AND NVL(I.QUANTIDADE_APROVADA,0) > 0         )sql"},
+        {"DetalheRequisicao_TipoMovimentacao", {}, R"sql(SELECT /*PRG# 2055*/ requer_objeto_custo 
+      ,operacao 
+      ,descricao 
+      ,classificacao 
+      ,informar_ordem_servico 
+      ,ordem_servico 
+      ,Gerar_Nota_Saida
+      ,gerar_titulo_receber
+      ,exige_recepcao_transferencia
+      ,informar_equipamento 
+      ,informar_documento_integracao
+  FROM Orbex_Mat.Tipo_Movimentacao T
+ WHERE T.Codigo_Tipo_Movimentacao = :codigo  )sql"},
+        {"DetalheRequisicao_PesquisaTipoMovimentacao", {}, R"sql(select /*PRG# 2055*/ Descricao "Descrição", codigo_tipo_movimentacao "Código" from orbex_mat.tipo_movimentacao
+    WHERE ((classificacao = 'R')or(classificacao = 'T')) and operacao = 'S' and Descricao like :wordsearch
+    order by Descricao)sql"},
+        {"DetalheRequisicao_PesquisaAlmoxarifado", {}, R"sql(SELECT /*PRG# 2055*/ Nome "Nome", Codigo_Almoxarifado "Almoxarifado" FROM ORBEX_MAT.v_Almoxarifado)sql"},
+        {"DetalheRequisicao_PesquisaOrdemServicoIndustrial", {}, R"sql(SELECT /*PRG# 2055*/ OS.NUMERO_ORDEM_SERVICO "Odem Serviço", OS.DESCRICAO_ORDEM_SERVICO "Descrição",
+          I.NUMERO_TAG||' - '||I.DESCRICAO "Descrição Equipamento", OS.DATA_ABERTURA "Data Abertura"
+     FROM ORBEX_MAN.ORDEM_SERVICO OS LEFT JOIN ORBEX_MAN.OBJETO_INDUSTRIA I ON OS.SEQUENCIAL_OBJETO_INDUSTRIA = I.SEQUENCIAL_OBJETO_INDUSTRIA
+    WHERE OS.DATA_ENCERRAMENTO IS NULL
+    ORDER BY OS.DATA_ABERTURA DESC)sql"},
+        {"DetalheRequisicao_PesquisaCliente", {}, R"sql(SELECT  Codigo_Cliente "Código", razao_social "Razão Social",  cgc "CGC"  FROM ORBEX_FIN.Cliente order by Razao_social)sql"},
+        {"DetalheRequisicao_PesquisaBem", {}, R"sql( SELECT /*PRG# 5049*/ *
+      FROM ( SELECT substr(E.DESCRICAO,1,40) "Descrição", E.CODIGO_BEM "Código", EF.NUMERO_PLACA "Placa"
+               FROM ORBEX_FIS.BEM E ,ORBEX_FRO.EQUIPAMENTO EF
+              WHERE E.ID_BEM = EF.ID_BEM AND EF.ATIVO_INATIVO = 'A'
+             UNION ALL
+             SELECT substr(E.DESCRICAO,1,40) "Descrição", E.CODIGO_BEM "Código", '' "Placa"
+               FROM ORBEX_FIS.BEM E ,ORBEX_MAN.OBJETO_INDUSTRIA OI
+              WHERE E.ID_BEM = OI.ID_BEM )WHERE "Descrição" like :wordsearch order by 1)sql"},
+        {"DetalheRequisicao_NomeAlmoxarifado", {}, R"sql(SELECT Nome FROM ORBEX_MAT.v_Almoxarifado WHERE Codigo_Almoxarifado = :1)sql"},
+        {"DetalheRequisicao_DescricaoOrdemServicoIndustrial", {}, R"sql(SELECT DESCRICAO_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO WHERE NUMERO_ORDEM_SERVICO = :1)sql"},
+        {"DetalheRequisicao_RazaoSocialCliente", {}, R"sql(SELECT Razao_Social FROM ORBEX_FIN.Cliente WHERE CODIGO_CLIENTE = :1)sql"},
+        {"DetalheRequisicao_Bem", {}, R"sql( SELECT E.DESCRICAO ,E.ID_BEM ,EF.NUMERO_PLACA ,EF.ATIVO_INATIVO
+   FROM ORBEX_FIS.BEM         E ,ORBEX_FRO.EQUIPAMENTO EF
+  WHERE E.ID_BEM = EF.ID_BEM AND E.CODIGO_BEM = :CODIGO_BEM
+ UNION ALL
+ SELECT E.DESCRICAO ,E.ID_BEM ,'' NUMERO_PLACA ,'A' ATIVO_INATIVO
+   FROM ORBEX_FIS.BEM              E ,ORBEX_MAN.OBJETO_INDUSTRIA OI
+  WHERE E.ID_BEM = OI.ID_BEM AND E.CODIGO_BEM = :CODIGO_BEM)sql"},
+        {"DetalheRequisicao_Imprime", {}, R"sql(SELECT /*PRG# 2055*/ NOME
+  FROM ORBEX_RH.FUNCIONARIO
+ WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO)sql"},
+
+        // Requisition item window
+        {"ItemRequisicao_Bloqueio", {}, R"sql(select /*PRG #1497*/ tipo 
+  from orbex_mat.historico_bloqueio_material
+ where data = (select max(data) from orbex_mat.historico_bloqueio_material
+                where codigo_material = :codigo_material)
+   and codigo_material = :codigo_material)sql"},
+        {"ItemRequisicao_ObjetoCustoDoBem", {}, R"sql(SELECT /*PRG# 1707*/ E.CODIGO_OBJETO_CUSTO FROM ORBEX_FIS.BEM E WHERE E.ID_BEM = :ID_BEM)sql"},
+        {"ItemRequisicao_InformarEquipamento", {}, R"sql(SELECT NVL(TM.INFORMAR_EQUIPAMENTO,0) INFORMAR_EQUIPAMENTO
+  FROM ORBEX_MAT.TIPO_MOVIMENTACAO TM
+ WHERE TM.CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO)sql"},
+        {"ItemRequisicao_Solicitante", {}, R"sql(Select /*PRG# 1707*/ codigo_funcionario CODIGO from orbex_rh.funcionario where UPPER(username) = UPPER(:usuario))sql"},
+        {"ItemRequisicao_Endereco", {}, R"sql( SELECT EA.DESCRICAO 
+   FROM ORBEX_MAT.ESTOQUE E, ORBEX_MAT.ENDERECO_ALMOXARIFADO EA
+  WHERE EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO
+    AND E.CODIGO_MATERIAL = :MATERIAL
+    AND E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO)sql"},
+        {"ItemRequisicao_FuncionarioDoUsuario", {}, R"sql( SELECT /*PRG# 1707*/ CODIGO_FUNCIONARIO 
+   FROM ORBEX_RH.FUNCIONARIO 
+  WHERE USERNAME = :USUARIO )sql"},
+        {"ItemRequisicao_Funcionario", {}, R"sql( SELECT /*PRG# 1707*/ NOME, ID_ENTIDADE, CODIGO_OBJETO_CUSTO FROM ORBEX_RH.FUNCIONARIO 
+  WHERE CODIGO_FUNCIONARIO = :codigo_funcionario )sql"},
+        {"ItemRequisicao_PesquisaFuncionario", {}, R"sql( SELECT /*PRG# 1707*/ NOME "Nome"         , CODIGO_FUNCIONARIO "Funcionário"    FROM ORBEX_RH.FUNCIONARIO )sql"},
+        {"ItemRequisicao_Material", {}, R"sql(select /*PRG# 1707*/ m.nome, 
+       m.codigo_unidade_medida,
+       m.forma_compra,
+       m.codigo_familia, m.codigo_grupo, f.controla_cota_consumo 
+ from orbex_mat.material m, orbex_mat.familia f 
+where m.codigo_material = :codigo_material and m.codigo_familia = f.codigo_familia and m.tipo_material = 'M')sql"},
+        {"ItemRequisicao_UnidadePadrao", {}, R"sql(select /*PRG# 1707*/ distinct u.descricao,
+       v.codigo_unidade_medida Codigo,
+       v.fator
+from (
+      select codigo_unidade_medida, 1 fator from orbex_mat.material
+       where codigo_material = :codigo_material
+      union all
+      select codigo_unidade_medida, quantidade_caixa fator from orbex_ven.produto
+       where codigo_material = :codigo_material
+      union all
+      select codigo_unidade_medida, fator_conversao fator from orbex_mat.unidade_equivalente
+       where codigo_material = :codigo_material
+      ) v, orbex_mat.unidade_medida u
+where u.codigo_unidade_medida = v.codigo_unidade_medida
+order by v.fator)sql"},
+        {"ItemRequisicao_DireitoDeRequisitar", {}, R"sql(SELECT /*PRG# 1707*/ nvl(requisitar,0) requisitar
+FROM ORBEX_MAT.grupo_usuario G,
+     ORBEX_MAT.material M
+WHERE M.codigo_material = :codigo_material
+  AND G.codigo_grupo = M.codigo_grupo
+  AND G.codigo_familia = M.codigo_familia
+  AND usuario = :usuario)sql"},
+        {"ItemRequisicao_EmpenhoDoGrupo", {}, R"sql( SELECT /*PRG# 1707*/ G.CODIGO_EMPENHO, E.DESCRICAO, COUNT(1) quantidade
+  FROM ORBEX_MAT.GRUPO G, ORBEX_MAT.FAMILIA F, ORBEX_MAT.MATERIAL M, ORBEX_GER.EMPENHO E
+ WHERE F.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+   AND E.CODIGO_EMPENHO = G.CODIGO_EMPENHO
+   AND M.CODIGO_MATERIAL = :codigo_material
+ GROUP BY G.CODIGO_EMPENHO, E.DESCRICAO)sql"},
+        {"ItemRequisicao_PesquisaMaterial", {}, R"sql(SELECT /*PRG# 1707*/M.Codigo_Material "Material", M.Nome "Nome"  FROM ORBEX_MAT.Material M WHERE M.TIPO_MATERIAL = 'M'
+   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
+                      where h1.data = (select max(h2.data)
+                                         from orbex_mat.historico_bloqueio_material h2
+                                        where h2.codigo_material = M.codigo_material)
+                        and h1.codigo_material = M.codigo_material ),'D'))sql"},
+        {"ItemRequisicao_PesquisaUnidade", {}, R"sql(select /*PRG# 1707*/ distinct u.descricao "Descrição", 
+       v.codigo_unidade_medida "Código" 
+from (
+      select codigo_unidade_medida, 1 fator from orbex_mat.material
+       where codigo_material = :codigo_material
+      union all
+      select codigo_unidade_medida, quantidade_caixa fator from orbex_ven.produto
+       where codigo_material = :codigo_material
+      union all
+      select codigo_unidade_medida, fator_conversao fator from orbex_mat.unidade_equivalente
+       where codigo_material = :codigo_material
+      ) v, orbex_mat.unidade_medida u
+where u.codigo_unidade_medida = v.codigo_unidade_medida)sql"},
+        {"ItemRequisicao_DescricaoObjetoCusto", {}, R"sql(SELECT DESCRICAO FROM ORBEX_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :1)sql"},
+        {"ItemRequisicao_ObjetoCustoAtivo", {}, R"sql(SELECT /*PRG# 1707*/ ativo from ORBEX_ger.objeto_custo
+where codigo_objeto_custo = :codigo_objeto_custo )sql"},
+        {"ItemRequisicao_NomeAlmoxarifado", {}, R"sql(SELECT NOME FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1)sql"},
+
+        // Material search and stock consultation
+        {"Estoque_Material", {}, R"sql(SELECT * FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
+        {"Estoque_NomeMaterial", {}, R"sql(SELECT Nome FROM ORBEX_MAT.Material WHERE Codigo_Material = :1)sql"},
+        {"Estoque_PesquisaMaterial", {}, R"sql(SELECT CODIGO_MATERIAL "Código", NOME "Material" FROM ORBEX_MAT.MATERIAL)sql"},
+
+        // Requisition approval and quota details
+        {"Aprovacao_ItensTodos", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
+SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
+       I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
+       I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
+       I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
+       I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM,
+       I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL, I.CODIGO_EQUIPAMENTO, I.VALOR_UNITARIO, I.REQUISICAO_VALOR,
+       M.CODIGO_FAMILIA, M.CODIGO_GRUPO, F.CONTROLA_COTA_CONSUMO
+  FROM ORBEX_MAT.ITEM_REQUISICAO I
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO,
+       ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.FAMILIA F
+ WHERE R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+   AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+   AND I.ANO_REQUISICAO = :ANO_REQUISICAO
+   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
+
+))sql"},
+        {"Aprovacao_ItensNaoAprovados", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
+SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
+       I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
+       I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
+       I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
+       I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM,
+       I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL, I.CODIGO_EQUIPAMENTO, I.VALOR_UNITARIO, I.REQUISICAO_VALOR,
+       M.CODIGO_FAMILIA, M.CODIGO_GRUPO, F.CONTROLA_COTA_CONSUMO
+  FROM ORBEX_MAT.ITEM_REQUISICAO I
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO,
+       ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.FAMILIA F
+ WHERE R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+   AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+   AND I.ANO_REQUISICAO = :ANO_REQUISICAO
+   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
+AND I.QUANTIDADE_APROVADA <= 0
+))sql"},
+        {"Aprovacao_ItensAprovados", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
+SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
+       I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
+       I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
+       I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
+       I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM,
+       I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL, I.CODIGO_EQUIPAMENTO, I.VALOR_UNITARIO, I.REQUISICAO_VALOR,
+       M.CODIGO_FAMILIA, M.CODIGO_GRUPO, F.CONTROLA_COTA_CONSUMO
+  FROM ORBEX_MAT.ITEM_REQUISICAO I
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO,
+       ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.FAMILIA F
+ WHERE R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+   AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+   AND I.ANO_REQUISICAO = :ANO_REQUISICAO
+   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
+AND I.QUANTIDADE_APROVADA > 0
+))sql"},
+        {"Aprovacao_AlteraItem", {}, R"sql(update /*PRG# 1482*/ ORBEX_MAT.ITEM_REQUISICAO
+set CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
+    CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
+    QUANTIDADE_REQUISITADA = :QUANTIDADE_REQUISITADA,
+    QUANTIDADE_APROVADA = :QUANTIDADE_APROVADA,
+    CODIGO_LOCAL = :CODIGO_LOCAL
+where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
+  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO
+  and NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO)sql"},
+        {"Aprovacao_Permissao", {}, R"sql(SELECT /*PRG# 1482*/ autoriza_requisicao FROM ORBEX_MAT.Grupo_Usuario
+WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario ))sql"},
+        {"Aprovacao_ItensAAprovar", {}, R"sql(SELECT I.CODIGO_MATERIAL
+  FROM ORBEX_MAT.ITEM_REQUISICAO I, ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO_USUARIO G
+ WHERE I.numero_requisicao = :numero_requisicao
+   AND I.ano_requisicao = :ano_requisicao
+   AND I.QUANTIDADE_APROVADA = 0
+   AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
+   AND G.AUTORIZA_REQUISICAO = 1
+   AND G.USUARIO = :usuario)sql"},
+        {"Aprovacao_AprovaItem", {}, R"sql(update /*PRG# 1482*/ ORBEX_MAT.ITEM_REQUISICAO 
+  set ITEM_REQUISICAO.quantidade_aprovada = ITEM_REQUISICAO.quantidade_requisitada 
+ where ITEM_REQUISICAO.ano_requisicao = :ano_requisicao 
+   and ITEM_REQUISICAO.numero_requisicao = :numero_requisicao 
+   and ITEM_REQUISICAO.codigo_material = :codigo_material )sql"},
+        {"Aprovacao_ItensNaoAprovadosRestantes", {}, R"sql(SELECT COUNT(*) QUANTIDADE FROM ORBEX_MAT.ITEM_REQUISICAO
+ WHERE ano_requisicao = :ano_requisicao AND numero_requisicao = :numero_requisicao AND quantidade_aprovada = 0)sql"},
+        {"Aprovacao_RegistraAutorizante", {}, R"sql(update /*PRG# 1482*/ orbex_mat.requisicao 
+   set requisicao.autorizante = :usuario 
+      ,requisicao.situacao = 'A' 
+ WHERE requisicao.numero_requisicao = :numero 
+   AND requisicao.ano_requisicao = :ano )sql"},
+        {"Aprovacao_Consumido", {}, R"sql(SELECT R.NUMERO_REQUISICAO, R.ANO_REQUISICAO, C.DATA_SALDO, C.QUANTIDADE, R.SOLICITANTE, R.DATA DATA_REQUISICAO
+  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE C, ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A
+ WHERE C.ESPECIE = 'REQ'
+   AND C.OPERACAO = 'S'
+   AND M.CODIGO_MATERIAL = C.CODIGO_MATERIAL
+   AND M.TIPO_MATERIAL = 'M'
+   AND C.CODIGO_OBJETO_CUSTO IS NOT NULL
+   AND A.CODIGO_ALMOXARIFADO = C.CODIGO_ALMOXARIFADO
+   AND A.CODIGO_EMPRESA = :codigo_empresa
+   AND R.NUMERO_REQUISICAO = c.documento
+   AND c.data_saldo BETWEEN ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_inicial - 1)
+       AND LAST_DAY(ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_final - 1))
+   AND C.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo
+   AND C.CODIGO_MATERIAL = :codigo_material
+   AND EXISTS (SELECT 1 FROM ORBEX_MAT.COTA_CONSUMO Q
+                WHERE Q.CODIGO_MATERIAL = C.CODIGO_MATERIAL AND Q.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
+                  AND Q.CODIGO_EMPRESA = A.CODIGO_EMPRESA AND Q.ANO = :ano))sql"},
+        {"Aprovacao_NaoRetirado", {}, R"sql(SELECT R.NUMERO_REQUISICAO, R.ANO_REQUISICAO, '' data_saldo, I.quantidade_requisitada quantidade, R.SOLICITANTE,
+       R.DATA DATA_REQUISICAO
+  FROM ORBEX_MAT.REQUISICAO_RESERVADO RR, ORBEX_MAT.ITEM_REQUISICAO I, ORBEX_MAT.REQUISICAO R,
+       ORBEX_MAT.ALMOXARIFADO A
+ WHERE I.ANO_REQUISICAO = RR.ANO_REQUISICAO
+   AND I.NUMERO_REQUISICAO = RR.NUMERO_REQUISICAO
+   AND I.CODIGO_MATERIAL = RR.CODIGO_MATERIAL
+   AND R.ANO_REQUISICAO = I.ANO_REQUISICAO
+   AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+   AND A.CODIGO_ALMOXARIFADO = RR.CODIGO_ALMOXARIFADO
+   AND A.CODIGO_EMPRESA = :codigo_empresa
+   AND I.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo
+   AND I.CODIGO_MATERIAL = :codigo_material
+   AND R.DATA BETWEEN ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_inicial - 1)
+       AND LAST_DAY(ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_final - 1)))sql"},
+
+        // User confirmation dialog
+        {"ConfirmacaoUsuario_PermiteClienteDevRomaneio", {}, R"sql(SELECT PERMITE_CLIENTE_DEV_ROMANEIO
+  FROM ORBEX_RH.FUNCIONARIO
+ WHERE USERNAME = :USUARIO)sql"},
+
+        // Item defaults and save validation
+        {"ValidacaoItem_ObjetoCustoDoFuncionario", {}, R"sql(SELECT /*PRG# 2055*/ codigo_objeto_custo FROM ORBEX_RH.Funcionario
+ WHERE codigo_funcionario = :codigo_funcionario )sql"},
+        {"ValidacaoItem_ObjetoCustoDoUsuario", {}, R"sql(SELECT /*PRG# 2055*/ codigo_objeto_custo FROM ORBEX_RH.Funcionario
+ WHERE username = UPPER(:username) )sql"},
+        {"ValidacaoItem_DireitoDeAprovar", {}, R"sql(SELECT /*PRG# 2055*/ autoriza_requisicao
+FROM ORBEX_MAT.grupo_usuario G,
+     ORBEX_MAT.material M
+WHERE M.codigo_material = :codigo_material
+  AND G.codigo_grupo = M.codigo_grupo
+  AND G.codigo_familia = M.codigo_familia
+  AND usuario = :usuario)sql"},
+        {"ValidacaoItem_RegistraAutorizante", {}, R"sql(BEGIN /*PRG# 2055*/
+   UPDATE ORBEX_MAT.REQUISICAO
+   SET AUTORIZANTE=:autorizante
+   WHERE ANO_REQUISICAO=:ano
+   AND   NUMERO_REQUISICAO=:numero;
+   COMMIT;
+END;)sql"},
+        {"ValidacaoItem_ObjetoCustoPermitido", {}, R"sql(SELECT /*PRG# 2055*/ O.Codigo_Objeto_Custo
+  FROM ORBEX_GER.Objeto_Custo_Funcionario O, ORBEX_RH.Funcionario F
+ WHERE F.Codigo_Funcionario = O.Codigo_Funcionario
+   AND O.Codigo_Objeto_Custo = :Codigo_Objeto_Custo
+   AND UPPER(F.UserName) = UPPER(:username)
+UNION ALL
+SELECT U.codigo_objeto_custo FROM ORBEX_RH.Funcionario U
+ WHERE UPPER(U.username) = UPPER(:username)
+   AND U.Codigo_Objeto_Custo = :Codigo_Objeto_Custo)sql"},
+        {"ValidacaoItem_Bloqueio", {}, R"sql(select /*PRG# 2055*/ tipo from orbex_mat.historico_bloqueio_material
+where data = (select max(data)
+                from orbex_mat.historico_bloqueio_material
+               where codigo_material = :codigo_material)
+  and codigo_material = :codigo_material)sql"},
+        {"ValidacaoItem_Empenho", {}, R"sql(select /*PRG# 2055*/ 1 from orbex_ger.empenho
+ where codigo_empenho = :empenho )sql"},
+        {"ValidacaoItem_EmpenhoDoGrupo", {}, R"sql(select /*PRG# 2055*/ g.codigo_empenho from orbex_mat.grupo g, orbex_mat.familia f, orbex_mat.material m
+ where f.codigo_familia  = m.codigo_familia
+   and g.codigo_familia  = m.codigo_familia
+   and g.codigo_grupo    = m.codigo_grupo
+   and m.codigo_material = :material)sql"},
+        {"ValidacaoItem_EmpenhoDoGrupoEObjeto", {}, R"sql(select /*PRG# 2055*/ 1 from orbex_mat.grupo_objeto_empenho g, orbex_mat.material m
+ where m.codigo_familia      = g.codigo_familia
+   and m.codigo_grupo        = g.codigo_grupo
+   and m.codigo_material     = :codigo_material
+   and g.codigo_empenho      = :codigo_empenho
+   and g.codigo_objeto_custo      = :codigo_objeto_custo)sql"},
+        {"ValidacaoItem_EmpenhoDoGrupoSemObjeto", {}, R"sql(select /*PRG# 2055*/ 1 from orbex_mat.grupo_objeto_empenho g, orbex_mat.material m
+ where m.codigo_familia      = g.codigo_familia
+   and m.codigo_grupo        = g.codigo_grupo
+   and m.codigo_material     = :codigo_material
+   and g.codigo_empenho      = :codigo_empenho)sql"},
+        {"ValidacaoItem_BemBaixado", {}, R"sql(SELECT B.ID_BEM, 
+       B.CODIGO_BEM, 
+       B.DATA_BAIXA 
+  FROM ORBEX_FIS.BEM B 
+ WHERE B.ID_BEM = :ID_BEM )sql"},
+        {"ValidacaoItem_BemDoObjetoCustoBaixado", {}, R"sql(SELECT B.ID_BEM, 
+       B.CODIGO_BEM, 
+       B.DATA_BAIXA 
+  FROM ORBEX_FIS.BEM B 
+ WHERE B.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO )sql"},
+        {"ValidacaoItem_Rateio", {}, R"sql(SELECT /*PRG# 2055*/ O.CODIGO_OBJETO_CUSTO "Objeto Custo", O.DESCRICAO "Descrição" FROM ORBEX_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1
+   AND EXISTS (SELECT 1 FROM orbex_fis.conta_contabil_objeto_custo co WHERE co.codigo_objeto_custo = o.codigo_objeto_custo
+                  AND co.codigo_conta_contabil = :codigo_conta_contabil)
+   AND O.codigo_objeto_custo = :codigo_objeto_custo)sql"},
+        {"ValidacaoItem_Material", {}, R"sql(select /*PRG# 1497*/ m.codigo_material from orbex_mat.material m where m.tipo_material = 'M' and m.codigo_material = :codigo_material )sql"},
+        {"ValidacaoItem_EmpenhosDoMaterial", {}, R"sql(  SELECT X.*
+    FROM ( SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
+             FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
+            WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
+              AND ge.codigo_grupo = m.codigo_grupo
+              AND m.codigo_grupo  = g.codigo_grupo
+              AND m.codigo_familia = ge.codigo_familia
+              AND G.permite_todas_contas_consumo = 0
+              AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
+              AND m.codigo_material = :material
+             union all
+             SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
+               FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
+              WHERE g.codigo_familia = m.codigo_familia
+                AND g.permite_todas_contas_consumo = 1
+                AND g.codigo_grupo = m.codigo_grupo
+                And p.ativo = 1
+                AND m.codigo_material =  :material
+             union all
+                 SELECT /*PRG# 1707*/
+                 DISTINCT P.Descricao "Descrição",
+                          P.CODIGO_EMPENHO "Código"
+                   FROM orbex_mat.grupo g,
+                        orbex_mat.material m,
+                        orbex_ger.empenho p
+                  WHERE g.codigo_familia = m.codigo_familia
+                    AND g.permite_todas_contas_consumo = 0
+                    AND g.codigo_grupo = m.codigo_grupo
+                    and g.codigo_empenho = p.codigo_empenho
+                    And p.ativo = 1
+                    AND m.codigo_material = :material
+             )X)sql"},
+
+        // Item warehouse and accounting rules
+        {"RegrasItem_ContaContabil", {}, R"sql(SELECT /*PRG# 1707*/ Tmp.*,
+       o.descricao
+ FROM(
+SELECT e.codigo_empenho,
+       c.possui_centro_custo,
+       (SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co
+         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) possui_objeto_custo,
+       decode((SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co
+                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),1,
+              (SELECT co.codigo_objeto_custo FROM orbex_fis.conta_contabil_objeto_custo co
+                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),NULL) codigo_objeto_custo,
+       c.codigo_conta_contabil,
+       c.conta
+  FROM orbex_ger.empenho e,
+       orbex_fis.conta_contabil c
+  WHERE e.codigo_empenho = c.conta
+   and e.codigo_empenho = :codigo_empenho
+   AND ((c.codigo_empresa = :codigo_empresa) OR
+               (codigo_empresa IN (SELECT e.codigo_empresa
+                                     FROM orbex_fis.filial e
+                                    WHERE e.codigo_empresa_filial = :codigo_empresa)))
+)tmp
+ LEFT JOIN orbex_ger.objeto_custo o ON tmp.codigo_objeto_custo = o.codigo_objeto_custo)sql"},
+        {"RegrasItem_AlmoxarifadoDoMaterial", {}, R"sql( select m.codigo_almoxarifado
+   from orbex_mat.material m, orbex_mat.estoque e, orbex_mat.almoxarifado a
+   where m.codigo_material = :codigo_material
+     and e.codigo_almoxarifado = m.codigo_almoxarifado
+     and m.codigo_almoxarifado = a.codigo_almoxarifado
+     and e.codigo_material = m.codigo_material
+     and a.codigo_empresa = :codigo_empresa
+     and e.ativo = 1)sql"},
+        {"RegrasItem_AlmoxarifadoComEstoque", {}, R"sql( select a.codigo_almoxarifado
+   from orbex_mat.estoque e
+       ,orbex_mat.almoxarifado a
+  where a.codigo_almoxarifado = e.codigo_almoxarifado
+    and e.codigo_material =  :codigo_material
+    and e.ativo = 1
+    and a.codigo_empresa = :codigo_empresa)sql"},
+        {"RegrasItem_EmpresaDoAlmoxarifado", {}, R"sql(SELECT CODIGO_EMPRESA FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1)sql"},
+        {"RegrasItem_AlmoxarifadoCentral", {}, R"sql(SELECT CODIGO_ALMOXARIFADO FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = :1
+AND (CENTRAL = 1))sql"},
+        {"RegrasItem_NomeAlmoxarifado", {}, R"sql( SELECT /*PRG# 1707*/ NOME 
+   FROM ORBEX_MAT.ALMOXARIFADO 
+  WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO )sql"},
+        {"RegrasItem_ValidaAlmoxarifado", {}, R"sql(SELECT /*PRG# 1707*/ A.Nome, A.Codigo_Almoxarifado, E.ativo
+  FROM ORBEX_MAT.v_Almoxarifado A, orbex_mat.estoque E
+ WHERE codigo_empresa = :codigo_empresa
+   AND A.codigo_almoxarifado = E.codigo_almoxarifado
+   AND E.codigo_material = :codigo_material
+   AND A.codigo_almoxarifado = :codigo_almoxarifado)sql"},
+        {"RegrasItem_PesquisaAlmoxarifado", {}, R"sql(SELECT /*PRG# 1707*/ A.Nome "Nome", A.Codigo_Almoxarifado "Almoxarifado"
+  FROM ORBEX_MAT.v_Almoxarifado A, orbex_mat.estoque E
+ WHERE codigo_empresa = :company
+   AND A.codigo_almoxarifado = E.codigo_almoxarifado
+   AND E.ativo = 1
+   AND E.codigo_material = :material)sql"},
+        {"RegrasItem_DescricaoEmpenho", {}, R"sql(SELECT descricao FROM orbex_ger.empenho WHERE codigo_empenho = :1)sql"},
+        {"RegrasItem_EmpenhoAtivo", {}, R"sql( Select /*PRG# 1707*/ ativo from orbex_ger.empenho 
+  Where codigo_empenho = :codigo_empenho)sql"},
+        {"RegrasItem_EmpenhosDoMaterial", {}, R"sql(  SELECT X.* FROM(
+SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
+  FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
+ WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
+   AND ge.codigo_grupo = m.codigo_grupo
+   AND m.codigo_grupo  = g.codigo_grupo
+   AND m.codigo_familia = ge.codigo_familia
+   AND G.permite_todas_contas_consumo = 0
+  AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
+  AND m.codigo_material = :material
+ union all
+ SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
+   FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
+  WHERE g.codigo_familia = m.codigo_familia
+     AND g.permite_todas_contas_consumo = 1
+    AND g.codigo_grupo = m.codigo_grupo
+    And p.ativo = 1
+    AND m.codigo_material =  :material
+     )X)sql"},
+        {"RegrasItem_PesquisaObjetoCusto", {}, R"sql(SELECT T.* FROM( SELECT /*PRG# 1707*/ O.Descricao "Descrição", O.Codigo_Objeto_Custo "Objeto de Custo"
+                   FROM ORBEX_GER.Objeto_Custo O, ORBEX_GER.Objeto_Custo_Funcionario C, ORBEX_RH.Funcionario F
+                  WHERE C.Codigo_Objeto_Custo = O.Codigo_Objeto_Custo
+                    AND F.Codigo_Funcionario = C.Codigo_Funcionario
+                    and o.ativo = 1
+                    AND F.UserName = :user
+                 UNION ALL
+                 SELECT /*PRG# 1707*/ O.Descricao "Descrição", O.Codigo_Objeto_Custo "Objeto de Custo"
+                   FROM ORBEX_GER.Objeto_Custo O, ORBEX_RH.Funcionario F
+                  WHERE F.Codigo_Objeto_Custo = O.Codigo_Objeto_Custo
+                    and o.ativo = 1
+                    AND F.UserName = :user
+               )T)sql"},
+        {"RegrasItem_PesquisaObjetoCustoDaConta", {}, R"sql(SELECT T.* FROM( SELECT /*PRG# 1707*/ O.Descricao "Descrição", O.Codigo_Objeto_Custo "Objeto de Custo"
+                   FROM ORBEX_GER.Objeto_Custo O, ORBEX_GER.Objeto_Custo_Funcionario C, ORBEX_RH.Funcionario F
+                  WHERE C.Codigo_Objeto_Custo = O.Codigo_Objeto_Custo
+                    AND F.Codigo_Funcionario = C.Codigo_Funcionario
+                    and o.ativo = 1
+                    AND F.UserName = :user
+                 UNION ALL
+                 SELECT /*PRG# 1707*/ O.Descricao "Descrição", O.Codigo_Objeto_Custo "Objeto de Custo"
+                   FROM ORBEX_GER.Objeto_Custo O, ORBEX_RH.Funcionario F
+                  WHERE F.Codigo_Objeto_Custo = O.Codigo_Objeto_Custo
+                    and o.ativo = 1
+                    AND F.UserName = :user
+               )T
+WHERE exists (select 1 from orbex_fis.conta_contabil_objeto_custo co 
+                where co.codigo_objeto_custo = T."Objeto de Custo" 
+                  and co.codigo_conta_contabil = 15 ) )sql"},
+        {"RegrasItem_PesquisaObjetoCustoDoEmpenho", {}, R"sql(SELECT T.* FROM( SELECT /*PRG# 1707*/ O.Descricao "Descrição", O.Codigo_Objeto_Custo "Objeto de Custo"
+                   FROM ORBEX_GER.Objeto_Custo O, ORBEX_GER.Objeto_Custo_Funcionario C, ORBEX_RH.Funcionario F
+                  WHERE C.Codigo_Objeto_Custo = O.Codigo_Objeto_Custo
+                    AND F.Codigo_Funcionario = C.Codigo_Funcionario
+                    and o.ativo = 1
+                    AND F.UserName = :user
+                 UNION ALL
+                 SELECT /*PRG# 1707*/ O.Descricao "Descrição", O.Codigo_Objeto_Custo "Objeto de Custo"
+                   FROM ORBEX_GER.Objeto_Custo O, ORBEX_RH.Funcionario F
+                  WHERE F.Codigo_Objeto_Custo = O.Codigo_Objeto_Custo
+                    and o.ativo = 1
+                    AND F.UserName = :user
+               )T
+WHERE EXISTS (SELECT 1 FROM orbex_mat.grupo_objeto_empenho g, orbex_mat.material m 
+               WHERE g.codigo_objeto_custo = t."Objeto de Custo"
+                 AND g.codigo_familia = m.codigo_familia
+                 AND g.codigo_grupo = m.codigo_grupo
+                 AND m.codigo_material = :codigo_material
+                 AND g.codigo_empenho = :codigo_empenho))sql"},
+
+        // Detail window item actions
+        {"AcoesItem_DireitoDeRequisitar", {}, R"sql(SELECT /*PRG# 2055*/ requisitar FROM ORBEX_MAT.Grupo_Usuario
+WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario ))sql"},
+        {"AcoesItem_DireitoDeAprovar", {}, R"sql(SELECT /*PRG# 2055*/ autoriza_requisicao FROM ORBEX_MAT.Grupo_Usuario
+WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario ))sql"},
+
+        // Purchase request list and save checks
+        {"ListaSolicitacoes_Funcionario", {}, R"sql(SELECT /*PRG# 2073*/ CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO FROM ORBEX_RH.Funcionario WHERE UPPER(USERNAME) = UPPER(:username))sql"},
+        {"ListaSolicitacoes_Insere", {}, R"sql(insert into /*PRG# 2076*/ ORBEX_MAT.SOLICITACAO_COMPRA
+  (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, ANO_PROCESSO, NUMERO_PROCESSO, DATA, QUANTIDADE, PREVISAO_ENTREGA, APROVADO, AUTORIZANTE, MARCA, CODIGO_USUARIO, TIPO, FORMA, CODIGO_OBJETO_CUSTO_ORCAMENTO, CODIGO_EMPENHO, OBSERVACAO, CODIGO_FUNCIONARIO, USO_INTERNO, CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA, DATA_APROVACAO, PRIORIDADE, CODIGO_ALMOXARIFADO, SEQUENCIAL_ORDEM_SERVICO)
+values
+  (:ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :CODIGO_OBJETO_CUSTO, :CODIGO_MATERIAL, :ANO_PROCESSO, :NUMERO_PROCESSO, :DATA, :QUANTIDADE, :PREVISAO_ENTREGA, :APROVADO, :AUTORIZANTE, :MARCA, :CODIGO_USUARIO, :TIPO, :FORMA, :CODIGO_OBJETO_CUSTO_ORCAMENTO, :CODIGO_EMPENHO, :OBSERVACAO, :CODIGO_FUNCIONARIO, :USO_INTERNO, :CODIGO_UNIDADE_MEDIDA, :CODIGO_EMPRESA, :DATA_APROVACAO, :PRIORIDADE, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_ORDEM_SERVICO))sql"},
+        {"ListaSolicitacoes_Altera", {}, R"sql(update /*PRG# 2076*/ ORBEX_MAT.SOLICITACAO_COMPRA
+set ANO_SOLICITACAO = :ANO_SOLICITACAO,
+    NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO,
+    CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
+    CODIGO_MATERIAL = :CODIGO_MATERIAL,
+    ANO_PROCESSO = :ANO_PROCESSO,
+    NUMERO_PROCESSO = :NUMERO_PROCESSO,
+    DATA = :DATA,
+    QUANTIDADE = :QUANTIDADE,
+    PREVISAO_ENTREGA = :PREVISAO_ENTREGA,
+    APROVADO = :APROVADO,
+    AUTORIZANTE = :AUTORIZANTE,
+    MARCA = :MARCA,
+    CODIGO_USUARIO = :CODIGO_USUARIO,
+    TIPO = :TIPO,
+    FORMA = :FORMA,
+    CODIGO_OBJETO_CUSTO_ORCAMENTO = :CODIGO_OBJETO_CUSTO_ORCAMENTO,
+    CODIGO_EMPENHO = :CODIGO_EMPENHO,
+    OBSERVACAO = :OBSERVACAO,
+    CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,
+    USO_INTERNO = :USO_INTERNO,
+    CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,
+    CODIGO_EMPRESA = :CODIGO_EMPRESA,
+    PRIORIDADE = :PRIORIDADE,
+    CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
+    SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
+where ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
+  and NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)sql"},
+        {"ListaSolicitacoes_Exclui", {}, R"sql(delete /*PRG# 2076*/ from ORBEX_MAT.SOLICITACAO_COMPRA
+where ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
+  and NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)sql"},
+        {"ListaSolicitacoes_FuncionarioDoUsuario", {}, R"sql(select codigo_objeto_custo, codigo_funcionario from ORBEX_RH.Funcionario where upper(username) = :usuario)sql"},
+        {"ListaSolicitacoes_ExcluiAnexos", {}, R"sql(delete from orbex_mat.solicitacao_compra_anexos
+ where ano_solicitacao = :ano_solicitacao and numero_solicitacao = :numero_solicitacao)sql"},
+        {"ListaSolicitacoes_MaterialBloqueado", {}, R"sql(SELECT H.TIPO FROM ORBEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H
+ WHERE H.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_MATERIAL)
+                                             FROM ORBEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H2
+                                            WHERE H2.CODIGO_MATERIAL = :CODIGO_MATERIAL)
+UNION ALL
+SELECT M.SITUACAO TIPO FROM ORBEX_MAT.MATERIAL M
+ WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL
+   AND NOT EXISTS (SELECT 1 FROM ORBEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H3 WHERE H3.CODIGO_MATERIAL = :CODIGO_MATERIAL))sql"},
+        {"ListaSolicitacoes_ChecaA_Estoque", {}, R"sql(SELECT /*PRG# 2076*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado,
+       nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
+  FROM ORBEX_MAT.ESTOQUE E
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
+       ORBEX_MAT.V_ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
+       LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
+       ORBEX_MAT.MATERIAL M
+ WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
+   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_MATERIAL = :COD_MATERIAL
+   AND U.USUARIO = TRIM(USER)
+   AND G.ATIVO = 1
+   AND U.SOLICITA_COMPRA = 1
+ AND nvl(M.APLICACAO_DIRETA,0) = 0
+ AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado
+ ORDER BY M.NOME )sql"},
+        {"ListaSolicitacoes_ChecaA_AplicacaoDireta", {}, R"sql(SELECT /*PRG# 2076*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado,
+       nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
+  FROM ORBEX_MAT.ESTOQUE E
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
+       ORBEX_MAT.V_ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
+       LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
+       ORBEX_MAT.MATERIAL M
+ WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
+   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_MATERIAL = :COD_MATERIAL
+   AND U.USUARIO = TRIM(USER)
+   AND G.ATIVO = 1
+   AND U.SOLICITA_COMPRA = 1
+ AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado
+ ORDER BY M.NOME )sql"},
+        {"ListaSolicitacoes_ChecaW", {}, R"sql(SELECT 1
+  FROM ORBEX_MAT.V_ALMOXARIFADO A
+ WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND A.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO)sql"},
+        {"ListaSolicitacoes_ChecaB", {}, R"sql(SELECT /*PRG# 2076*/ m.nome nome_material, m.codigo_familia, f.nome familia, m.codigo_grupo, g.nome grupo, g.ativo grupo_ativo
+  FROM ORBEX_MAT.FAMILIA F, ORBEX_MAT.GRUPO G, ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO_USUARIO U
+ WHERE F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
+   AND G.CODIGO_GRUPO = U.CODIGO_GRUPO
+   AND M.CODIGO_FAMILIA = U.CODIGO_FAMILIA
+   AND U.USUARIO = TRIM(USER)
+   AND U.SOLICITA_COMPRA = 1
+   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
+        {"ListaSolicitacoes_ChecaT", {}, R"sql(SELECT codigo_familia, codigo_grupo, codigo_material, aplicacao_direta, tipo_material FROM ORBEX_MAT.Material WHERE codigo_material = :material)sql"},
+        {"ListaSolicitacoes_ChecaU", {}, R"sql(SELECT /*PRG# 2076*/ unidade_medida_conversao unidade_medida FROM ORBEX_MAT.Conversao_Unidade
+WHERE (codigo_material = :material
+  AND  unidade_default = 1))sql"},
+        {"ListaSolicitacoes_ChecaC", {}, R"sql(SELECT /*PRG# 2076*/ SYSDATE Data_Aprovacao,NVL(I.CONFIRMA,0) CONFIRMA_COMPRA, NVL(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto FROM ORBEX_MAT.Material M, ORBEX_MAT.Identificacao I, DUAL
+WHERE (I.Codigo_Identificacao = M.Codigo_Identificacao)
+  AND (M.Codigo_Material=:material))sql"},
+        {"ListaSolicitacoes_ChecaK", {}, R"sql(SELECT /*PRG# 2076*/ m.codigo_familia, f.nome familia, m.codigo_grupo, g.nome grupo
+  FROM ORBEX_MAT.FAMILIA F, ORBEX_MAT.GRUPO G, ORBEX_MAT.MATERIAL M
+ WHERE F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
+   AND G.ATIVO = 1
+   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
+        {"ListaSolicitacoes_ChecaR", {}, R"sql(select s.aprovado
+  from orbex_mat.solicitacao_compra s
+ where s.ano_solicitacao = :ano_solicitacao
+   and s.numero_solicitacao = :numero_solicitacao)sql"},
+        {"ListaSolicitacoes_ChecaE", {}, R"sql(SELECT /*PRG# 2076*/ O.Codigo_Objeto_Custo
+  FROM ORBEX_GER.Objeto_Custo_Funcionario O, ORBEX_RH.Funcionario F
+ WHERE F.Codigo_Funcionario = O.Codigo_Funcionario
+   AND O.Codigo_Objeto_Custo = :Codigo_Objeto_Custo
+   AND UPPER(F.UserName) = UPPER(:username)
+UNION ALL
+SELECT U.codigo_objeto_custo FROM ORBEX_RH.Funcionario U
+ WHERE UPPER(U.username) = UPPER(:username)
+   AND U.Codigo_Objeto_Custo = :Codigo_Objeto_Custo)sql"},
+        {"ListaSolicitacoes_ChecaF", {}, R"sql(SELECT /*PRG# 2076*/ O.CODIGO_OBJETO_CUSTO "Objeto Custo", O.DESCRICAO "Descrição" FROM ORBEX_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1
+   AND EXISTS (SELECT 1 FROM orbex_fis.conta_contabil_objeto_custo co WHERE co.codigo_objeto_custo = o.codigo_objeto_custo
+                  AND co.codigo_conta_contabil = :codigo_conta_contabil)
+   AND O.codigo_objeto_custo = :codigo_objeto_custo)sql"},
+        {"ListaSolicitacoes_ChecaH", {}, R"sql( SELECT /*PRG# 2076*/ g.conta_contabil codigo_conta_contabil
+   FROM orbex.config_orbex c,
+        orbex_mat.grupo g,
+        orbex_mat.material m
+  WHERE m.codigo_familia = g.codigo_familia
+    AND m.codigo_grupo   = g.codigo_grupo
+    AND m.codigo_material = :codigo_material
+    AND c.utiliza_grupo_contas = 0
+ UNION ALL
+ SELECT /*PRG# 2076*/ cc.conta codigo_conta_contabil
+   FROM orbex.config_orbex c,
+        orbex_mat.grupo_conta_contabil gc,
+        orbex_fis.conta_contabil cc,
+        orbex_mat.material m
+  WHERE m.codigo_familia = gc.codigo_familia
+    AND m.codigo_grupo   = gc.codigo_grupo
+    AND gc.conta_estoque = cc.codigo_conta_contabil
+    AND m.codigo_material = :codigo_material
+    AND ( (gc.codigo_empresa = :codigo_empresa) OR (:codigo_empresa IN (SELECT codigo_empresa_filial
+                                                                         FROM orbex_fis.filial
+                                                                        WHERE codigo_empresa = gc.codigo_empresa
+                                                                      )
+                                                 )
+      )
+  AND c.utiliza_grupo_contas = 1)sql"},
+        {"ListaSolicitacoes_ChecaO", {}, R"sql( SELECT /*PRG# 2076*/ codigo_objeto_custo
+  FROM orbex_mat.v_almoxarifado
+ WHERE codigo_almoxarifado = :codigo_almoxarifado)sql"},
+        {"ListaSolicitacoes_ChecaS", {}, R"sql( SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
+
+        // Purchase request detail window
+        {"DetalheSolicitacao_PesquisaMaterial", {}, R"sql(SELECT /*PRG #1598*/ MATERIAL.CODIGO_MATERIAL,
+       MATERIAL.NOME MATERIAL,
+       MATERIAL.CODIGO_FAMILIA,
+       MATERIAL.CODIGO_GRUPO,
+       MATERIAL.CODIGO_UNIDADE_MEDIDA,
+       FAMILIA.NOME FAMILIA,
+       GRUPO.NOME GRUPO,
+       GRUPO.ATIVO GRUPO_ATIVO,
+       UNIDADE_MEDIDA.DESCRICAO UNIDADE_MEDIDA,
+       IDENTIFICACAO.COMPRA EFETUA_COMPRA
+FROM ORBEX_MAT.MATERIAL, ORBEX_MAT.FAMILIA,
+     ORBEX_MAT.GRUPO, ORBEX_MAT.UNIDADE_MEDIDA,
+     ORBEX_MAT.IDENTIFICACAO
+WHERE (MATERIAL.CODIGO_FAMILIA = GRUPO.CODIGO_FAMILIA
+AND    MATERIAL.CODIGO_GRUPO = GRUPO.CODIGO_GRUPO
+AND    GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA
+AND    MATERIAL.CODIGO_UNIDADE_MEDIDA = UNIDADE_MEDIDA.CODIGO_UNIDADE_MEDIDA
+AND    IDENTIFICACAO.CODIGO_IDENTIFICACAO = MATERIAL.CODIGO_IDENTIFICACAO)
+AND   (MATERIAL.CODIGO_MATERIAL=:material))sql"},
+        {"DetalheSolicitacao_Validacao", {}, R"sql(SELECT /*PRG #1597*/ M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado, nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material FROM ORBEX_MAT.Material M, ORBEX_MAT.GRUPO_USUARIO U, ORBEX_MAT.GRUPO G
+WHERE M.CODIGO_FAMILIA  = G.CODIGO_FAMILIA
+AND M.CODIGO_GRUPO    = G.CODIGO_GRUPO
+AND G.CODIGO_GRUPO    = U.CODIGO_GRUPO
+AND U.CODIGO_FAMILIA  = M.CODIGO_FAMILIA
+AND U.USUARIO         = TRIM(USER)
+AND G.ATIVO           = 1
+AND U.SOLICITA_COMPRA = 1
+AND M.codigo_material = :cod_material)sql"},
+        {"DetalheSolicitacao_LeadTime", {}, R"sql(SELECT NVL(LEAD_TIME,0) LEAD_TIME FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
+        {"DetalheSolicitacao_NumeroSolicitacao", {}, R"sql(SELECT ORBEX_MAT.SQ_SOLICITACAO_COMPRA.NEXTVAL NUMERO FROM DUAL)sql"},
+        {"DetalheSolicitacao_Checagem2", {}, R"sql(SELECT CODIGO_EMPENHO, COUNT(1) OVER() CONTADOR FROM ORBEX_MAT.GRUPO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo)sql"},
+        {"DetalheSolicitacao_Checagem3", {}, R"sql(SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo AND CODIGO_EMPENHO = :empenho)sql"},
+        {"DetalheSolicitacao_DescricaoObjetoCusto", {}, R"sql(SELECT descricao FROM ORBEX_GER.Objeto_Custo WHERE codigo_objeto_custo = :1)sql"},
+        {"DetalheSolicitacao_NomeFuncionario", {}, R"sql(SELECT nome FROM ORBEX_RH.FUNCIONARIO WHERE codigo_funcionario = :1)sql"},
+        {"DetalheSolicitacao_DescricaoEmpenho", {}, R"sql(SELECT descricao FROM ORBEX_GER.Empenho WHERE codigo_empenho = :1)sql"},
+        {"DetalheSolicitacao_RazaoSocial", {}, R"sql(SELECT Razao_social FROM ORBEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1)sql"},
+        {"DetalheSolicitacao_Almoxarifado", {}, R"sql(SELECT /*PRG #1598*/ CODIGO_ALMOXARIFADO , NOME FROM ORBEX_MAT.V_ALMOXARIFADO A WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA  AND CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO   AND EXISTS (SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO ))sql"},
+        {"DetalheSolicitacao_PesquisaAlmoxarifado", {}, R"sql(SELECT /*PRG #1598*/ CODIGO_ALMOXARIFADO "Código", NOME "Descrição" FROM ORBEX_MAT.V_ALMOXARIFADO A
+ WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND EXISTS (SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO ))sql"},
+        {"DetalheSolicitacao_ChecaP_Estoque", {}, R"sql( SELECT /*PRG #1598*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, A.codigo_almoxarifado,
+        nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
+   FROM ORBEX_MAT.ESTOQUE E
+        LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
+        ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
+        LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
+        ORBEX_MAT.MATERIAL M
+  WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+    AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+    AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+    AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+    AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
+    AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+    AND M.CODIGO_MATERIAL = :COD_MATERIAL
+    AND U.USUARIO = TRIM(USER)
+    AND G.ATIVO = 1
+    AND U.SOLICITA_COMPRA = 1
+ AND nvl(M.APLICACAO_DIRETA,0) = 0
+ AND E.CODIGO_ALMOXARIFADO = '3'
+ ORDER BY M.NOME )sql"},
+        {"DetalheSolicitacao_ChecaP_SemAlmoxarifado", {}, R"sql( SELECT /*PRG #1598*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, A.codigo_almoxarifado,
+        nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
+   FROM ORBEX_MAT.ESTOQUE E
+        LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
+        ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
+        LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
+        ORBEX_MAT.MATERIAL M
+  WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+    AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+    AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+    AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+    AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
+    AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+    AND M.CODIGO_MATERIAL = :COD_MATERIAL
+    AND U.USUARIO = TRIM(USER)
+    AND G.ATIVO = 1
+    AND U.SOLICITA_COMPRA = 1
+ ORDER BY M.NOME )sql"},
+        {"DetalheSolicitacao_PesquisaMaterialPermitido", {}, R"sql(SELECT /*PRG #1598*/ DISTINCT M.CODIGO_MATERIAL "Código", M.NOME "Descrição"
+  FROM ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO G, ORBEX_MAT.GRUPO_USUARIO U
+ WHERE M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND U.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND U.USUARIO = TRIM(USER)
+   AND U.SOLICITA_COMPRA = 1
+   AND G.ATIVO = 1
+   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
+                      where h1.data = (select max(h2.data)
+                                         from orbex_mat.historico_bloqueio_material h2
+                                        where h2.codigo_material = M.codigo_material)
+                        and h1.codigo_material = M.codigo_material ),'D')
+   AND nvl(M.APLICACAO_DIRETA,0) = 0
+ ORDER BY 2)sql"},
+        {"DetalheSolicitacao_PesquisaMaterialDoAlmoxarifado", {}, R"sql(SELECT /*PRG #1598*/ DISTINCT M.CODIGO_MATERIAL "Código", M.NOME "Descrição"
+  FROM ORBEX_MAT.ESTOQUE E
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
+       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO G, ORBEX_MAT.GRUPO_USUARIO U, ORBEX_MAT.MATERIAL M
+ WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
+   AND U.CODIGO_GRUPO = G.CODIGO_GRUPO
+   AND U.USUARIO = TRIM(USER)
+   AND U.SOLICITA_COMPRA = 1
+   AND G.ATIVO = 1
+   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
+                      where h1.data = (select max(h2.data)
+                                         from orbex_mat.historico_bloqueio_material h2
+                                        where h2.codigo_material = M.codigo_material)
+                        and h1.codigo_material = M.codigo_material ),'D')
+   AND E.CODIGO_ALMOXARIFADO = '3'
+ ORDER BY 2)sql"},
+        {"DetalheSolicitacao_Solicitante", {}, R"sql(SELECT Codigo_Funcionario, Nome FROM ORBEX_RH.Funcionario WHERE Codigo_Funcionario = :codigo_funcionario)sql"},
+        {"DetalheSolicitacao_PesquisaSolicitante", {}, R"sql(SELECT codigo_funcionario "Código", nome "Nome" FROM ORBEX_RH.FUNCIONARIO)sql"},
+        {"DetalheSolicitacao_OrdemServico", {}, R"sql(SELECT descricao_ordem_servico FROM ORBEX_MAN.ORDEM_SERVICO
+ WHERE sequencial_ordem_servico = :sequencial_ordem_servico
+   AND data_pre_encerramento IS NULL AND data_encerramento IS NULL)sql"},
+        {"DetalheSolicitacao_PesquisaOrdemServico", {}, R"sql(SELECT sequencial_ordem_servico "Código", data_abertura "Data Abertura", descricao_ordem_servico "Descrição"
+  FROM ORBEX_MAN.ORDEM_SERVICO
+ WHERE data_pre_encerramento IS NULL AND data_encerramento IS NULL
+ ORDER BY data_abertura DESC)sql"},
+        {"DetalheSolicitacao_UtilizaLeadTime", {}, R"sql(SELECT /*PRG #1598*/ UTILIZA_LEAD_TIME FROM ORBEX.CONFIG_ORBEX)sql"},
+        {"DetalheSolicitacao_TipoAplicacao", {}, R"sql(SELECT nvl(APLICACAO_DIRETA,0) APLICACAO_DIRETA, TIPO_MATERIAL FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
+
+        // Attachments and pending requests
+        {"Anexos_Anexos", {}, R"sql(SELECT a.id_solicitacao_compra_anexos,
+       a.ano_solicitacao,
+       a.numero_solicitacao,
+       a.nome_arquivo,
+       a.observacao,
+       a.anexo,
+       a.enviar_fornecedor,
+       a.usuario,
+       a.data
+  FROM orbex_mat.solicitacao_compra_anexos a
+ WHERE a.ano_solicitacao    = :ano_solicitacao
+   AND a.numero_solicitacao = :numero_solicitacao)sql"},
+        {"Anexos_Adiciona", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
+(id_solicitacao_compra_anexos,
+ ano_solicitacao,
+ numero_solicitacao,
+ nome_arquivo,
+ anexo,
+ enviar_fornecedor,
+ usuario,
+ data)
+values
+(:id_solicitacao_compra_anexos,
+ :ano_solicitacao,
+ :numero_solicitacao,
+ :nome_arquivo,
+ :anexo,
+ :enviar_fornecedor,
+ :usuario,
+ :data))sql"},
+        {"Anexos_Insere", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
+  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO, NOME_ARQUIVO, OBSERVACAO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)
+values
+  (:ID_SOLICITACAO_COMPRA_ANEXOS, :ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :NOME_ARQUIVO, :OBSERVACAO, :ANEXO, :ENVIAR_FORNECEDOR, :USUARIO, :DATA))sql"},
+        {"Anexos_Altera", {}, R"sql(update ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
+set OBSERVACAO = :OBSERVACAO,
+    ENVIAR_FORNECEDOR = :ENVIAR_FORNECEDOR
+where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
+        {"Anexos_Exclui", {}, R"sql(delete from ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
+where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
+        {"Anexos_SolicitacoesPendentes", {}, R"sql(  SELECT *
+    FROM(
+     SELECT s.codigo_empresa,
+            s.numero_solicitacao, 
+            s.ano_solicitacao,
+            s.data,
+            sum(nvl(s.quantidade_sem_baixar,0)) - sum(nvl(s.quantidade_baixada,0)) quantidade
+       FROM(
+       SELECT DISTINCT s.codigo_empresa,
+              s.numero_solicitacao, 
+              s.ano_solicitacao,
+              s.data,
+              s.quantidade quantidade_sem_baixar,
+              0 quantidade_baixada
+         FROM orbex_mat.solicitacao_compra s,
+              orbex_mat.estoque e
+              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
+              orbex.config_orbex c
+        WHERE s.codigo_material = :p_codigo_material
+          AND m.codigo_material = s.codigo_material
+          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
+          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
+          AND trunc(s.data) <= :p_data_base
+          AND c.utiliza_baixa_solicit_compra = 1
+          AND s.aprovado in ('S','P')
+          AND s.id_item_compra is null
+       UNION ALL
+       SELECT DISTINCT s.codigo_empresa,
+              s.numero_solicitacao, 
+              s.ano_solicitacao,
+              s.data,
+              0 quantidade_sem_baixar,
+              s.quantidade quantidade_baixada
+         FROM orbex_mat.solicitacao_compra s,
+              orbex_mat.estoque e
+              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
+              orbex.config_orbex c
+        WHERE s.codigo_material = :p_codigo_material
+          AND m.codigo_material = s.codigo_material
+          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
+          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado,0,s.codigo_almoxarifado,:p_codigo_almoxarifado)
+          AND s.data_baixa IS NOT NULL
+          AND trunc(s.data_baixa) <= :p_data_base 
+          AND c.utiliza_baixa_solicit_compra = 1
+          AND s.aprovado in ('S','P')
+          AND s.id_item_compra is null
+          )s
+     GROUP BY s.codigo_empresa,
+              s.numero_solicitacao,
+              s.ano_solicitacao,
+              s.data
+     UNION ALL
+     SELECT DISTINCT s.codigo_empresa,
+              s.numero_solicitacao, 
+              s.ano_solicitacao,
+              s.data,
+              s.quantidade
+         FROM orbex_mat.solicitacao_compra s,
+              orbex.config_orbex c
+        WHERE s.codigo_material = :p_codigo_material
+          AND trunc(s.data) <= :p_data_base
+          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
+          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
+          AND NOT EXISTS (SELECT 1 FROM orbex_mat.ordem_compra o
+                           WHERE o.ano_ordem_compra    = s.ano_processo
+                             AND o.numero_ordem_compra = s.numero_processo)
+          AND NOT EXISTS (SELECT * FROM orbex_mat.solicitacao_compra 
+                           WHERE s.ano_solicitacao = :p_ano_solicitacao 
+                             AND s.numero_solicitacao = :p_numero_solicitacao)                             
+          AND c.utiliza_baixa_solicit_compra = 0
+          AND s.aprovado in ('S','P')
+          AND s.id_item_compra is null
+       )ORDER BY codigo_empresa,
+                 data,
+                 numero_solicitacao, 
+                 ano_solicitacao)sql"},
+
+        // Purchase request accounting classification
+        {"Classificacao_Checagem", {}, R"sql(SELECT COUNT(1) CONTADOR FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo)sql"},
+        {"Classificacao_ContaContabil", {}, R"sql(SELECT /*PRG #1598*/ Tmp.*,
+       o.descricao
+ FROM(
+SELECT e.codigo_empenho,
+       c.possui_centro_custo,
+       (SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co
+         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) possui_objeto_custo,
+       decode((SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co
+                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),1,
+              (SELECT co.codigo_objeto_custo FROM orbex_fis.conta_contabil_objeto_custo co
+                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),NULL) codigo_objeto_custo,
+       c.codigo_conta_contabil,
+       c.conta
+  FROM orbex_ger.empenho e,
+       orbex_fis.conta_contabil c
+ WHERE e.codigo_empenho = c.conta
+   and e.codigo_empenho = :codigo_empenho
+   AND ((c.codigo_empresa = :codigo_empresa) OR
+               (codigo_empresa IN (SELECT e.codigo_empresa
+                                     FROM orbex_fis.filial e
+                                    WHERE e.codigo_empresa_filial = :codigo_empresa))))tmp
+ LEFT JOIN orbex_ger.objeto_custo o ON tmp.codigo_objeto_custo = o.codigo_objeto_custo)sql"},
+        {"Classificacao_PermissaoEmpenho", {}, R"sql(SELECT f.alterar_empenho_solicit_compra "Empenho" FROM orbex_rh.funcionario f WHERE UPPER(f.username) = UPPER(:username))sql"},
+        {"Classificacao_Empenho", {}, R"sql(SELECT Codigo_Empenho, ativo FROM ORBEX_GER.Empenho WHERE Codigo_Empenho = :empenho)sql"},
+        {"Classificacao_PesquisaEmpenho", {}, R"sql(SELECT CODIGO_EMPENHO "Código", DESCRICAO "Descrição" FROM ORBEX_GER.EMPENHO WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1)sql"},
+        {"Classificacao_ObjetoCusto", {}, R"sql(SELECT Codigo_Objeto_Custo, ativo FROM ORBEX_GER.Objeto_Custo WHERE Codigo_Objeto_Custo = :objeto)sql"},
+        {"Classificacao_PesquisaObjetoCusto", {}, R"sql(SELECT DISTINCT T."Código", T."Descrição" FROM (
+  SELECT O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Descrição"
+    FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_GER.OBJETO_CUSTO_FUNCIONARIO C, ORBEX_RH.FUNCIONARIO F
+   WHERE C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO
+     AND O.ATIVO = 1 AND F.USERNAME = :user
+  UNION ALL
+  SELECT O.CODIGO_OBJETO_CUSTO, O.DESCRICAO FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_RH.FUNCIONARIO F
+   WHERE F.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1 AND F.USERNAME = :user
+) T)sql"},
+        {"Classificacao_PesquisaObjetoCustoDaConta", {}, R"sql(SELECT DISTINCT T."Código", T."Descrição" FROM (
+  SELECT O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Descrição"
+    FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_GER.OBJETO_CUSTO_FUNCIONARIO C, ORBEX_RH.FUNCIONARIO F
+   WHERE C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO
+     AND O.ATIVO = 1 AND F.USERNAME = :user
+  UNION ALL
+  SELECT O.CODIGO_OBJETO_CUSTO, O.DESCRICAO FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_RH.FUNCIONARIO F
+   WHERE F.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1 AND F.USERNAME = :user
+) T
+WHERE EXISTS (SELECT 1 FROM ORBEX_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO
+               WHERE CO.CODIGO_OBJETO_CUSTO = T."Código" AND CO.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil))sql"},
+    };
+    return statements;
+}
+
+// Statements that wait for business functions of the server packages or for
+// a session view the dialect layer resolves by its schema-qualified name.
+const std::vector<ModuleStatement>& awaitingStatements() {
+    static const std::vector<ModuleStatement> statements = {
+        // Error dialog and accounting inconsistencies
+        {"Erro_MensagemErro",
+         {"orbex.pkg_erro.mensagem_erro"},
+         R"sql(select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual)sql"},
+        {"Erro_GravaInconsistencia",
+         {"orbex_fis.pkg_inconsistencia_contabil.grava_inconsistencia"},
+         R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;)sql"},
+        {"Erro_ZeraInconsistencia",
+         {"orbex_fis.pkg_inconsistencia_contabil.zera_inconsistencia"},
+         R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;END;)sql"},
+
+        // Base windows, search and filter dialogs
+        {"Framework_Direitos",
+         {"orbex.pkg_orbex.get_no_insert", "orbex.pkg_orbex.get_no_update", "orbex.pkg_orbex.get_no_delete"},
+         R"sql(SELECT NVL(orbex.pkg_orbex.get_NO_INSERT,0) NO_INSERT, NVL(orbex.pkg_orbex.get_NO_UPDATE,0) NO_UPDATE, NVL(orbex.pkg_orbex.get_NO_DELETE,0) NO_DELETE from DUAL)sql"},
+
+        // Requisition list window
+        {"ListaRequisicoes_Materiais",
+         {"orbex_mat.custo_medio"},
+         R"sql(SELECT /*PRG# 2054*/ R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       '' NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'A'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
+  AND R.DATA_CANCELAMENTO IS NULL
+  AND :ATENDIDA IN (0,1,2)
+UNION ALL
+SELECT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       '' NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'A'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :CANCELADA = 1
+UNION ALL
+SELECT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       '' NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'A'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :EXPIRADA = 1
+  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
+ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
+        {"ListaRequisicoes_Funcionarios",
+         {"orbex_mat.custo_medio"},
+         R"sql(SELECT /*PRG# 2054*/ DISTINCT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       F.NOME NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
+       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'F'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
+  AND R.DATA_CANCELAMENTO IS NULL
+  AND :ATENDIDA IN (0,1,2)
+UNION ALL
+SELECT DISTINCT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       F.NOME NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
+       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'F'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :CANCELADA = 1
+UNION ALL
+SELECT DISTINCT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       F.NOME NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
+       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'F'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :EXPIRADA = 1
+  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
+ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
+        {"ListaRequisicoes_Empresas",
+         {"orbex.permissao_empresa"},
+         R"sql(SELECT E.CODIGO_EMPRESA codigo_empresa,
+       '(' || TO_CHAR(E.CODIGO_EMPRESA,'09') || ') ' || E.RAZAO_SOCIAL razao_social,
+       NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) CANCELAR_REQUISICAO_AUTOMATIC
+  FROM ORBEX_FIS.EMPRESA E, ORBEX_MAT.PARAMETRO_MATERIAIS P
+ WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+   AND ORBEX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
+ ORDER BY razao_social)sql"},
+
+        // Requisition detail window
+        {"DetalheRequisicao_Itens",
+         {"orbex_mat.custo_medio"},
+         R"sql(SELECT /*PRG# 2055*/ T.* ,
+       T.CUSTO_MEDIO * T.QUANTIDADE_REQUISITADA VALOR_SAIDA
+ FROM(
+  SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
+         I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
+         I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
+         I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
+         I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO UNIDADE_MEDIDA,
+         I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM, I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL,
+         I.ID_BEM, EQ.descricao descricao_bem, EQ.codigo_bem,
+         I.VALOR_UNITARIO, I.REQUISICAO_VALOR, M.CODIGO_FAMILIA, M.CODIGO_GRUPO,
+         I.QUANTIDADE_DIGITADA, I.CODIGO_UNIDADE_DIGITADA, M.FORMA_COMPRA,
+         I.CODIGO_EMPENHO, E.DESCRICAO Descricao_Empenho, R.Codigo_Tipo_Movimentacao,
+         F.CONTROLA_COTA_CONSUMO,
+         I.QUANTIDADE_DIGITADA_RET - I.QUANTIDADE_TRANSFERIDA RETORNO,
+         I.QUANTIDADE_TRANSFERIDA RECEBIDA ,
+         (SELECT MAX(EA.DESCRICAO )
+            FROM ORBEX_MAT.ESTOQUE E ,ORBEX_MAT.ENDERECO_ALMOXARIFADO EA
+           WHERE EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO
+             AND E.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO
+             AND E.CODIGO_MATERIAL     = M.CODIGO_MATERIAL  ) ENDERECO_ALMOXARIFADO ,
+         C.DESCRICAO , C.CODIGO_CONTA_CONTABIL ,
+         ORBEX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL , R.DATA, R.CODIGO_EMPRESA ) CUSTO_MEDIO ,
+         R.USUARIO_CRIACAO
+    FROM ORBEX_MAT.ITEM_REQUISICAO I
+         LEFT JOIN ORBEX_GER.EMPENHO E ON I.CODIGO_EMPENHO = E.CODIGO_EMPENHO
+         LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
+         LEFT JOIN ORBEX_FIS.BEM EQ ON I.ID_BEM = EQ.ID_BEM,
+         ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M,
+         ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U,
+         ORBEX_MAT.FAMILIA F, ORBEX_FIS.CONTA_CONTABIL C
+   WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+     AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+     AND M.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA
+     AND R.ANO_REQUISICAO = I.ANO_REQUISICAO
+     AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+     AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+     AND C.CODIGO_CONTA_CONTABIL = NVL(E.CODIGO_CONTA_CONTABIL,C.CODIGO_CONTA_CONTABIL)
+     AND I.ANO_REQUISICAO = :ANO_REQUISICAO
+     AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
+     )  T)sql"},
+        {"DetalheRequisicao_CotaConsumo",
+         {"orbex_mat.pkg_cota_consumo.cota", "orbex_mat.pkg_cota_consumo.consumido", "orbex_mat.pkg_cota_consumo.requisitado", "orbex_mat.pkg_cota_consumo.saldo_disponivel"},
+         R"sql(  SELECT /*PRG# 2055*/ c.codigo_material,
+         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
+         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
+         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
+         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
+    FROM orbex_mat.cota_consumo c
+   WHERE c.codigo_empresa = :codigo_empresa
+     AND c.ano = :ano
+     AND c.codigo_objeto_custo = :codigo_objeto_custo
+     AND c.codigo_material = :codigo_material)sql"},
+        {"DetalheRequisicao_PesquisaOrdemServicoFrotas",
+         {"orbex_fro.descricao_equipamento"},
+         R"sql(SELECT /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO "Odem Serviço"
+         ,cast((E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO))as varchar(50)) "Descrição Equipamento"
+         ,OS.DATA_ABERTURA "Data Abertura"
+    FROM ORBEX_FRO.ORDEM_SERVICO OS LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
+   WHERE OS.DATA_ENCERRAMENTO IS NULL
+   ORDER BY DATA_ABERTURA DESC)sql"},
+        {"DetalheRequisicao_OrdemServicoFrotas",
+         {"orbex_fro.descricao_equipamento"},
+         R"sql( SELECT  /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO
+        ,to_char(E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO)) DESCRICAO_EQUIPAMENTO
+        ,OS.DATA_ABERTURA
+    FROM ORBEX_FRO.ORDEM_SERVICO OS
+         LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
+   WHERE OS.SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
+   ORDER BY DATA_ABERTURA DESC)sql"},
+
+        // Requisition item window
+        {"ItemRequisicao_PosicaoEstoque",
+         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel", "orbex_mat.permite_estoque_negativo"},
+         R"sql(SELECT /*PRG# 1707*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) disponivel,
+       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
+       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO,
+       (SELECT NVL(SUM(quantidade),0)
+          FROM orbex_mat.requisicao_reservado
+         WHERE codigo_material     = :material
+           AND codigo_almoxarifado = :almoxarifado) reservado
+  FROM Dual)sql"},
+        {"ItemRequisicao_CotaConsumo",
+         {"orbex_mat.pkg_cota_consumo.cota", "orbex_mat.pkg_cota_consumo.consumido", "orbex_mat.pkg_cota_consumo.requisitado", "orbex_mat.pkg_cota_consumo.saldo_disponivel"},
+         R"sql(  SELECT /*PRG# 1707*/ c.codigo_material,
+         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
+         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
+         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
+         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
+    FROM orbex_mat.cota_consumo c
+   WHERE c.codigo_empresa = :codigo_empresa
+     AND c.ano = :ano
+     AND c.codigo_objeto_custo = :codigo_objeto_custo
+     AND c.codigo_material = :codigo_material)sql"},
+        {"ItemRequisicao_CustoMedio",
+         {"orbex_mat.custo_medio"},
+         R"sql(SELECT TMP.* ,
+       ROUND(TMP.CUSTO_MEDIO * :QUANTIDADE,2) CUSTO_TOTAL
+  FROM (
+SELECT ROUND(ORBEX_MAT.CUSTO_MEDIO(:CODIGO_MATERIAL , TRUNC(SYSDATE) , :CODIGO_EMPRESA) , 2) CUSTO_MEDIO  ,
+       M.CODIGO_UNIDADE_MEDIDA
+  FROM ORBEX_MAT.MATERIAL M
+  WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
+      ) TMP)sql"},
+        {"ItemRequisicao_EstoqueDisponivel",
+         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel", "orbex_mat.permite_estoque_negativo"},
+         R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) ESTOQUE_DISPONIVEL,
+       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
+       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
+        {"ItemRequisicao_Conversao",
+         {"orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida"},
+         R"sql(select /*PRG# 1707*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
+from dual)sql"},
+        {"ItemRequisicao_EstoqueAtual",
+         {"orbex_mat.estoque_atual_almoxarifado"},
+         R"sql(SELECT /*PRG# 1707*/ orbex_mat.estoque_atual_almoxarifado(:material,:almoxarifado,trunc(sysdate)) ESTOQUE FROM Dual)sql"},
+
+        // Material search and stock consultation
+        {"Estoque_DisponivelPorAlmoxarifado",
+         {"orbex.permissao_empresa", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel"},
+         R"sql(SELECT A.NOME, A.CODIGO_ALMOXARIFADO, A.CODIGO_EMPRESA,
+       EA.DESCRICAO ENDERECAMENTO,
+       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA,
+       I.DESCRICAO DESCRICAO_IDENTIFICACAO,
+       (ORBEX.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA)) PERMISSAO,
+       ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL(:MATERIAL, A.CODIGO_ALMOXARIFADO, TRUNC(SYSDATE)) ESTOQUE_DISPONIVEL
+  FROM ORBEX_MAT.ESTOQUE E
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO
+       LEFT JOIN ORBEX_MAT.IDENTIFICACAO I ON E.CODIGO_IDENTIFICACAO = I.CODIGO_IDENTIFICACAO,
+       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U
+ WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND U.CODIGO_UNIDADE_MEDIDA = E.CODIGO_UNIDADE_MEDIDA
+   AND E.CODIGO_MATERIAL = :MATERIAL
+   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND E.ATIVO = 1
+ORDER BY ESTOQUE_DISPONIVEL DESC)sql"},
+        {"Estoque_Almoxarifados",
+         {"orbex_mat.estoque_atual_almoxarifado"},
+         R"sql(Select Almoxarifado.Codigo_Almoxarifado, Almoxarifado.Nome,
+       ORBEX_MAT.Estoque_Atual_Almoxarifado(:Material, Almoxarifado.Codigo_Almoxarifado, Sysdate) "Estoque",
+       Material.Codigo_Unidade_Medida, ENDERECO_ALMOXARIFADO.DESCRICAO
+  From ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.Estoque
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO ON ENDERECO_ALMOXARIFADO.ID_ENDERECO_ALMOXARIFADO = ESTOQUE.ID_ENDERECO_ALMOXARIFADO
+ Where Material.Codigo_Material = :Material
+   And Estoque.Codigo_Material = Material.Codigo_Material
+   And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
+   And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa))sql"},
+        {"Estoque_Informacoes",
+         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.custo_medio", "orbex_mat.consumo_medio"},
+         R"sql(SELECT Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao,
+       sum(Estoque_Atual) Estoque_Atual, Consumo_Medio, Custo_Medio, Periodo_Utilizacao,
+       Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO
+  FROM (SELECT Material.Estoque_Minimo, Material.Estoque_Maximo, Material.XYZ, Material.Codigo_Identificacao,
+               ORBEX_MAT.Estoque_Atual_Almoxarifado(Estoque.Codigo_Material, Estoque.Codigo_Almoxarifado, Sysdate) Estoque_Atual,
+               ORBEX_MAT.Consumo_Medio(Estoque.Codigo_Material, Sysdate) Consumo_Medio,
+               ORBEX_MAT.Custo_Medio(Estoque.Codigo_Material, Sysdate, almoxarifado.codigo_empresa) Custo_Medio,
+               Material.Periodo_Utilizacao, Material.Codigo_Familia, Material.Codigo_Grupo, Material.Codigo_Material,
+               Familia.Nome FAMILIA, Grupo.Nome GRUPO, Identificacao.Descricao IDENTIFICACAO
+          FROM ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.IDENTIFICACAO,
+               ORBEX_MAT.FAMILIA, ORBEX_MAT.GRUPO, orbex_mat.estoque
+         WHERE (Estoque.Codigo_Almoxarifado = Almoxarifado.Codigo_Almoxarifado
+           and Familia.Codigo_Familia = Material.Codigo_Familia
+           and Grupo.Codigo_Familia = Material.Codigo_Familia
+           and Grupo.Codigo_Grupo = Material.Codigo_Grupo
+           And Estoque.Codigo_Material = Material.Codigo_Material
+           And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
+           and Identificacao.Codigo_Identificacao = Material.Codigo_Identificacao)
+           And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa)
+           and Material.Codigo_Material = :material)
+GROUP BY Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao, Consumo_Medio, Custo_Medio,
+         Periodo_Utilizacao, Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO)sql"},
+
+        // Requisition approval and quota details
+        {"Aprovacao_CotaConsumo",
+         {"orbex_mat.pkg_cota_consumo.cota", "orbex_mat.pkg_cota_consumo.consumido", "orbex_mat.pkg_cota_consumo.requisitado", "orbex_mat.pkg_cota_consumo.saldo_disponivel"},
+         R"sql(  SELECT /*PRG# 1482*/ c.codigo_material,
+         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
+         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
+         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
+         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo,
+         c.tipo_cota
+    FROM orbex_mat.cota_consumo c
+   WHERE c.codigo_empresa = :codigo_empresa
+     AND c.ano = :ano
+     AND c.codigo_objeto_custo = :codigo_objeto_custo
+     AND c.codigo_material = :codigo_material)sql"},
+
+        // Item defaults and save validation
+        {"ValidacaoItem_Conversao",
+         {"orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida"},
+         R"sql(select /*PRG# 2055*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
+from dual)sql"},
+        {"ValidacaoItem_Custo",
+         {"orbex_mat.custo_medio"},
+         R"sql(select /*PRG# 2055*/ orbex_mat.custo_medio(:codigo_material, :data, :codigo_empresa) custo from dual)sql"},
+        {"ValidacaoItem_Estoque",
+         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel", "orbex_mat.permite_estoque_negativo"},
+         R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate),:ano_requisicao, :numero_requisicao) ESTOQUE_DISPONIVEL,
+       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
+       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
+        {"ValidacaoItem_ContaContabil",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql( SELECT /*PRG# 2055*/ E.CODIGO_EMPENHO
+   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
+  WHERE E.ATIVO                   = 1
+    AND E.TIPO_EMPENHO_FINANCEIRO = 1
+    AND E.CODIGO_EMPENHO = CC.CONTA
+    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                        FROM ORBEX_FIS.FILIAL E
+                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
+        {"ValidacaoItem_ContasDoMaterial",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql(  SELECT X.*
+    FROM ( SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
+             FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
+            WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
+              AND ge.codigo_grupo = m.codigo_grupo
+              AND m.codigo_grupo  = g.codigo_grupo
+              AND m.codigo_familia = ge.codigo_familia
+              AND G.permite_todas_contas_consumo = 0
+              AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
+              AND m.codigo_material = :material
+             union all
+             SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
+               FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
+              WHERE g.codigo_familia = m.codigo_familia
+                AND g.permite_todas_contas_consumo = 1
+                AND g.codigo_grupo = m.codigo_grupo
+                And p.ativo = 1
+                AND m.codigo_material =  :material
+             union all
+                 SELECT /*PRG# 1707*/
+                 DISTINCT P.Descricao "Descrição",
+                          P.CODIGO_EMPENHO "Código"
+                   FROM orbex_mat.grupo g,
+                        orbex_mat.material m,
+                        orbex_ger.empenho p
+                  WHERE g.codigo_familia = m.codigo_familia
+                    AND g.permite_todas_contas_consumo = 0
+                    AND g.codigo_grupo = m.codigo_grupo
+                    and g.codigo_empenho = p.codigo_empenho
+                    And p.ativo = 1
+                    AND m.codigo_material = :material
+             )X
+ ,orbex_fis.conta_contabil cc
+      WHERE x."Código" = cc.conta
+        AND ((cc.codigo_empresa = :codigo_empresa ) or
+            (       codigo_empresa IN (SELECT e.codigo_empresa
+                                         FROM orbex_fis.filial e
+                                        WHERE e.codigo_empresa_filial = :codigo_empresa )))
+        AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
+
+        // Item warehouse and accounting rules
+        {"RegrasItem_ContasDoMaterial",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql(  SELECT X.* FROM(
+SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
+  FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
+ WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
+   AND ge.codigo_grupo = m.codigo_grupo
+   AND m.codigo_grupo  = g.codigo_grupo
+   AND m.codigo_familia = ge.codigo_familia
+   AND G.permite_todas_contas_consumo = 0
+  AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
+  AND m.codigo_material = :material
+ union all
+ SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
+   FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
+  WHERE g.codigo_familia = m.codigo_familia
+     AND g.permite_todas_contas_consumo = 1
+    AND g.codigo_grupo = m.codigo_grupo
+    And p.ativo = 1
+    AND m.codigo_material =  :material
+     )X
+ ,orbex_fis.conta_contabil cc 
+      WHERE x."Código" = cc.conta
+        AND ((cc.codigo_empresa = :codigo_empresa ) or 
+            (       codigo_empresa IN (SELECT e.codigo_empresa
+                                         FROM orbex_fis.filial e
+                                        WHERE e.codigo_empresa_filial = :codigo_empresa )))
+        AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
+
+        // Purchase request list and save checks
+        {"ListaSolicitacoes_Empresas",
+         {"orbex.permissao_empresa"},
+         R"sql(select /*PRG# 2076*/ * from(
+select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social
+from orbex_fis.empresa
+where orbex.permissao_empresa(empresa.codigo_empresa) = 1
+union all
+select 0, '<Todos>' from dual
+)order by razao_social)sql"},
+        {"ListaSolicitacoes_Solicitacoes",
+         {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
+         R"sql(SELECT T.* FROM (
+SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
+       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
+  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
+       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
+       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
+       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
+ WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
+   /* filtro situacao */
+   AND (
+         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
+        )
+   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
+)T)sql"},
+        {"ListaSolicitacoes_SolicitacoesFiltradas",
+         {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
+         R"sql(SELECT T.* FROM (
+SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
+       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
+  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
+       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
+       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
+       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
+ WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
+   /* filtro situacao */
+   AND (
+         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
+        )
+   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
+)T
+/* Clausula WHERE */
+WHERE T.APROVADO = 'S' AND T.QUANTIDADE > 10
+/* Clausula ORDER BY */
+ORDER BY "DATA" DESC)sql"},
+        {"ListaSolicitacoes_ChecaD",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql(SELECT /*PRG# 2076*/ cc.possui_centro_custo
+  FROM orbex_ger.empenho e, orbex_fis.conta_contabil cc
+ WHERE e.codigo_empenho = cc.conta and e.codigo_empenho = :codigo_empenho
+   AND ((cc.codigo_empresa = :codigo_empresa) OR
+        (       codigo_empresa in (select e.codigo_empresa
+                                     FROM orbex_fis.filial e
+                                     WHERE e.codigo_empresa_filial = :codigo_empresa)))
+   AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
+        {"ListaSolicitacoes_ChecaG",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql( SELECT /*PRG #2076*/ E.CODIGO_EMPENHO
+   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
+  WHERE E.ATIVO                   = 1
+    AND E.TIPO_EMPENHO_FINANCEIRO = 1
+    AND E.CODIGO_EMPENHO = CC.CONTA
+    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                        FROM ORBEX_FIS.FILIAL E
+                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
+
+        // Purchase request detail window
+        {"DetalheSolicitacao_EmpresaPermitida",
+         {"orbex.permissao_empresa"},
+         R"sql(select 1 from orbex_fis.empresa e where orbex.permissao_empresa(e.codigo_empresa) = 1 and e.codigo_empresa = :p_codigo_empresa)sql"},
+        {"DetalheSolicitacao_PesquisaEmpresa",
+         {"orbex.permissao_empresa"},
+         R"sql(select /*PRG #1598*/ codigo_empresa "Código", razao_social "Razão Social" from orbex_fis.empresa  where orbex.permissao_empresa(empresa.codigo_empresa) = 1)sql"},
+        {"DetalheSolicitacao_Indicadores",
+         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.saidas", "orbex_mat.pkg_ordem_compra.quantidade_pendente", "orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre", "orbex_mat.pkg_solicitacao_compra.valor_ultima_compra", "orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao"},
+         R"sql( select /*prg #1597*/
+        orbex_mat.estoque_atual_almoxarifado(m.codigo_material,decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), sysdate) "estoque_atual",
+        nvl(e.estoque_minimo, m.estoque_minimo) estoque_minimo,
+        nvl(e.estoque_maximo, m.estoque_maximo) estoque_maximo,
+        orbex_mat.saidas(m.codigo_material, trunc(sysdate, 'MONTH'), sysdate, a.codigo_empresa) consumo_mes_atual,
+        orbex_mat.saidas(m.codigo_material, add_months(trunc(sysdate, 'MONTH'), - 1), last_day(add_months(sysdate, - 1)), a.codigo_empresa) consumo_mes_anterior,
+        nvl(orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre(m.codigo_material, :data_solicitacao, a.codigo_empresa),0) consumo_medio_trimestral,
+        nvl(orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao(m.codigo_material,
+        decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), :codigo_empresa, :data_solicitacao, :ano_solicitacao, :numero_solicitacao),0) qtde_solicitacao_pendente,
+        nvl(orbex_mat.pkg_ordem_compra.quantidade_pendente(m.codigo_material, :codigo_empresa),0) oc_pendente,
+        nvl(orbex_mat.pkg_solicitacao_compra.valor_ultima_compra(m.codigo_material,:data_solicitacao, :codigo_empresa),0) preco_ultima_compra
+  from orbex_mat.material m
+       left join orbex_mat.estoque e on m.codigo_material = e.codigo_material,
+       orbex_mat.almoxarifado a
+  where m.codigo_almoxarifado = a.codigo_almoxarifado
+    and m.codigo_material = :codigo_material
+    and nvl(e.codigo_almoxarifado,m.codigo_almoxarifado) = decode(:codigo_almoxarifado, 0, m.codigo_almoxarifado, :codigo_almoxarifado)
+    and e.ativo = 1)sql"},
+
+        // Purchase request accounting classification
+        {"Classificacao_ContasDoGrupo",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql(SELECT * FROM (
+SELECT X.*
+      ,'0' mensagem
+  FROM (
+        SELECT S.*
+          FROM (
+                SELECT DESCRICAO "DESCRIÇÃO", CODIGO_EMPENHO "CÓDIGO" FROM ORBEX_GER.EMPENHO
+                 WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1
+               )S
+                 ,ORBEX_FIS.CONTA_CONTABIL CC
+                 WHERE S."CÓDIGO" = CC.CONTA
+                   AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+                        (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                              FROM ORBEX_FIS.FILIAL E
+                                             WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+                   AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+       )X
+ WHERE NOT EXISTS (SELECT EX.*
+                     FROM (
+                           SELECT  G.CODIGO_EMPENHO
+                                  ,E.DESCRICAO DESCRICAO_EMPENHO
+                                  ,G.CODIGO_GRUPO
+                                  ,G.CODIGO_FAMILIA
+                             FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
+                                   LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
+                                  ,ORBEX_GER.EMPENHO E
+                            WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
+                              AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                              AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+                        UNION ALL
+                           SELECT  G.CODIGO_EMPENHO
+                                  ,E.DESCRICAO
+                                  ,G.CODIGO_GRUPO
+                                  ,G.CODIGO_FAMILIA
+                             FROM  ORBEX_MAT.GRUPO G
+                                  ,ORBEX_MAT.FAMILIA F
+                                  ,ORBEX_GER.EMPENHO E
+                            WHERE  G.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+                              AND  G.CODIGO_EMPENHO = E.CODIGO_EMPENHO
+                              AND  G.CODIGO_GRUPO   = :CODIGO_GRUPO
+                              AND  G.CODIGO_FAMILIA = :CODIGO_FAMILIA
+                          )EX
+                            ,ORBEX_FIS.CONTA_CONTABIL CC
+                    WHERE  EX.CODIGO_EMPENHO = CC.CONTA
+                      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+                            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                                  FROM ORBEX_FIS.FILIAL E
+                                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+                      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+                    )
+UNION ALL
+SELECT X2.*
+      ,'1' mensagem
+  FROM (
+        SELECT  DESCRICAO_EMPENHO
+               ,CODIGO_EMPENHO
+          FROM (
+                SELECT  G.CODIGO_EMPENHO
+                       ,E.DESCRICAO DESCRICAO_EMPENHO
+                       ,G.CODIGO_GRUPO
+                       ,G.CODIGO_FAMILIA
+                  FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
+                        LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
+                       ,ORBEX_GER.EMPENHO E
+                 WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
+                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+             UNION ALL
+                SELECT  G.CODIGO_EMPENHO
+                       ,E.DESCRICAO
+                       ,G.CODIGO_GRUPO
+                       ,G.CODIGO_FAMILIA
+                  FROM  ORBEX_MAT.GRUPO G
+                       ,ORBEX_MAT.FAMILIA F
+                       ,ORBEX_GER.EMPENHO E
+                 WHERE  G.CODIGO_FAMILIA       = F.CODIGO_FAMILIA
+                   AND  G.CODIGO_EMPENHO       = E.CODIGO_EMPENHO
+                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+               )
+       )X2
+          ,ORBEX_FIS.CONTA_CONTABIL CC
+    WHERE  X2.CODIGO_EMPENHO = CC.CONTA
+      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                  FROM ORBEX_FIS.FILIAL E
+                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
+      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+)
+WHERE CÓDIGO = :CODIGO_EMPENHO)sql"},
+        {"Classificacao_ContasDoGrupoSemCodigo",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql(SELECT * FROM (
+SELECT X.*
+      ,'0' mensagem
+  FROM (
+        SELECT S.*
+          FROM (
+                SELECT DESCRICAO "DESCRIÇÃO", CODIGO_EMPENHO "CÓDIGO" FROM ORBEX_GER.EMPENHO
+                 WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1
+               )S
+                 ,ORBEX_FIS.CONTA_CONTABIL CC
+                 WHERE S."CÓDIGO" = CC.CONTA
+                   AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+                        (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                              FROM ORBEX_FIS.FILIAL E
+                                             WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+                   AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+       )X
+ WHERE NOT EXISTS (SELECT EX.*
+                     FROM (
+                           SELECT  G.CODIGO_EMPENHO
+                                  ,E.DESCRICAO DESCRICAO_EMPENHO
+                                  ,G.CODIGO_GRUPO
+                                  ,G.CODIGO_FAMILIA
+                             FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
+                                   LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
+                                  ,ORBEX_GER.EMPENHO E
+                            WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
+                              AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                              AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+                        UNION ALL
+                           SELECT  G.CODIGO_EMPENHO
+                                  ,E.DESCRICAO
+                                  ,G.CODIGO_GRUPO
+                                  ,G.CODIGO_FAMILIA
+                             FROM  ORBEX_MAT.GRUPO G
+                                  ,ORBEX_MAT.FAMILIA F
+                                  ,ORBEX_GER.EMPENHO E
+                            WHERE  G.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+                              AND  G.CODIGO_EMPENHO = E.CODIGO_EMPENHO
+                              AND  G.CODIGO_GRUPO   = :CODIGO_GRUPO
+                              AND  G.CODIGO_FAMILIA = :CODIGO_FAMILIA
+                          )EX
+                            ,ORBEX_FIS.CONTA_CONTABIL CC
+                    WHERE  EX.CODIGO_EMPENHO = CC.CONTA
+                      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+                            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                                  FROM ORBEX_FIS.FILIAL E
+                                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+                      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+                    )
+UNION ALL
+SELECT X2.*
+      ,'1' mensagem
+  FROM (
+        SELECT  DESCRICAO_EMPENHO
+               ,CODIGO_EMPENHO
+          FROM (
+                SELECT  G.CODIGO_EMPENHO
+                       ,E.DESCRICAO DESCRICAO_EMPENHO
+                       ,G.CODIGO_GRUPO
+                       ,G.CODIGO_FAMILIA
+                  FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
+                        LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
+                       ,ORBEX_GER.EMPENHO E
+                 WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
+                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+             UNION ALL
+                SELECT  G.CODIGO_EMPENHO
+                       ,E.DESCRICAO
+                       ,G.CODIGO_GRUPO
+                       ,G.CODIGO_FAMILIA
+                  FROM  ORBEX_MAT.GRUPO G
+                       ,ORBEX_MAT.FAMILIA F
+                       ,ORBEX_GER.EMPENHO E
+                 WHERE  G.CODIGO_FAMILIA       = F.CODIGO_FAMILIA
+                   AND  G.CODIGO_EMPENHO       = E.CODIGO_EMPENHO
+                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+               )
+       )X2
+          ,ORBEX_FIS.CONTA_CONTABIL CC
+    WHERE  X2.CODIGO_EMPENHO = CC.CONTA
+      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                  FROM ORBEX_FIS.FILIAL E
+                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
+      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+))sql"},
+        {"Classificacao_PesquisaConta",
+         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
+         R"sql(SELECT "CÓDIGO" "Código", "DESCRIÇÃO" "Descrição" FROM (
+SELECT * FROM (
+SELECT X.*
+      ,'0' mensagem
+  FROM (
+        SELECT S.*
+          FROM (
+                SELECT DESCRICAO "DESCRIÇÃO", CODIGO_EMPENHO "CÓDIGO" FROM ORBEX_GER.EMPENHO
+                 WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1
+               )S
+                 ,ORBEX_FIS.CONTA_CONTABIL CC
+                 WHERE S."CÓDIGO" = CC.CONTA
+                   AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+                        (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                              FROM ORBEX_FIS.FILIAL E
+                                             WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+                   AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+       )X
+ WHERE NOT EXISTS (SELECT EX.*
+                     FROM (
+                           SELECT  G.CODIGO_EMPENHO
+                                  ,E.DESCRICAO DESCRICAO_EMPENHO
+                                  ,G.CODIGO_GRUPO
+                                  ,G.CODIGO_FAMILIA
+                             FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
+                                   LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
+                                  ,ORBEX_GER.EMPENHO E
+                            WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
+                              AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                              AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+                        UNION ALL
+                           SELECT  G.CODIGO_EMPENHO
+                                  ,E.DESCRICAO
+                                  ,G.CODIGO_GRUPO
+                                  ,G.CODIGO_FAMILIA
+                             FROM  ORBEX_MAT.GRUPO G
+                                  ,ORBEX_MAT.FAMILIA F
+                                  ,ORBEX_GER.EMPENHO E
+                            WHERE  G.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+                              AND  G.CODIGO_EMPENHO = E.CODIGO_EMPENHO
+                              AND  G.CODIGO_GRUPO   = :CODIGO_GRUPO
+                              AND  G.CODIGO_FAMILIA = :CODIGO_FAMILIA
+                          )EX
+                            ,ORBEX_FIS.CONTA_CONTABIL CC
+                    WHERE  EX.CODIGO_EMPENHO = CC.CONTA
+                      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+                            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                                  FROM ORBEX_FIS.FILIAL E
+                                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+                      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+                    )
+UNION ALL
+SELECT X2.*
+      ,'1' mensagem
+  FROM (
+        SELECT  DESCRICAO_EMPENHO
+               ,CODIGO_EMPENHO
+          FROM (
+                SELECT  G.CODIGO_EMPENHO
+                       ,E.DESCRICAO DESCRICAO_EMPENHO
+                       ,G.CODIGO_GRUPO
+                       ,G.CODIGO_FAMILIA
+                  FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
+                        LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
+                       ,ORBEX_GER.EMPENHO E
+                 WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
+                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+             UNION ALL
+                SELECT  G.CODIGO_EMPENHO
+                       ,E.DESCRICAO
+                       ,G.CODIGO_GRUPO
+                       ,G.CODIGO_FAMILIA
+                  FROM  ORBEX_MAT.GRUPO G
+                       ,ORBEX_MAT.FAMILIA F
+                       ,ORBEX_GER.EMPENHO E
+                 WHERE  G.CODIGO_FAMILIA       = F.CODIGO_FAMILIA
+                   AND  G.CODIGO_EMPENHO       = E.CODIGO_EMPENHO
+                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
+                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
+               )
+       )X2
+          ,ORBEX_FIS.CONTA_CONTABIL CC
+    WHERE  X2.CODIGO_EMPENHO = CC.CONTA
+      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                  FROM ORBEX_FIS.FILIAL E
+                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
+      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+)
+))sql"},
+    };
+    return statements;
+}
+
+// Failures name the statement, not its bytes.
+void PrintTo(const ModuleStatement& st, std::ostream* os) { *os << st.name; }
+
+bool isSessionView(const QString& need) {
+    for (const suite::SessionView& v : suite::sessionViews())
+        if (need.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Nothing is written: every statement is only prepared, so one fresh folder
+// and one session serve the whole corpus.
+class ModuleStatements : public ::testing::TestWithParam<ModuleStatement> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<testsupport::TempSuiteFolder>();
+        session_ = folder_->ownerSession(QStringLiteral("ANA"));
+        connection_ = std::make_unique<db::Connection>(session_.get());
+    }
+    static void TearDownTestSuite() {
+        connection_.reset();
+        session_.reset();
+        folder_.reset();
+    }
+
+    // The message of the failure preparing `sql`, or an empty text.
+    static QString prepareError(const QString& sql) {
+        try {
+            connection_->prepare(sql);
+            return {};
+        } catch (const db::DatabaseError& e) {
+            return e.message().isEmpty() ? QStringLiteral("(no message)") : e.message();
+        }
+    }
+
+    static bool available(const QString& need) {
+        if (isSessionView(need)) return prepareError(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(need)).isEmpty();
+        return suite::findServerObject(need) != nullptr;
+    }
+
+    // The statement with each missing function replaced by a registered stub
+    // called by its quoted name, and each unresolved session view read as
+    // the session's temporary view.
+    static QString withStandIns(QString sql, const QStringList& missing) {
+        for (const QString& need : missing) {
+            const QString pattern = QStringLiteral("(?<![\\w.\"])%1(?![\\w])").arg(QRegularExpression::escape(need));
+            const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+            if (isSessionView(need)) {
+                sql.replace(re, QStringLiteral("temp.\"%1\"").arg(need));
+                continue;
+            }
+            const QByteArray name = need.toUtf8();
+            sqlite3_create_function_v2(session_->db(), name.constData(), -1, SQLITE_UTF8, nullptr,
+                                       [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); },
+                                       nullptr, nullptr, nullptr);
+            QString out;
+            qsizetype from = 0;
+            for (auto it = re.globalMatch(sql); it.hasNext();) {
+                const auto m = it.next();
+                out += sql.mid(from, m.capturedStart() - from) + QLatin1Char('"') + need + QLatin1Char('"');
+                from = m.capturedEnd();
+                qsizetype next = from;
+                while (next < sql.size() && sql[next].isSpace()) ++next;
+                if (next >= sql.size() || sql[next] != QLatin1Char('(')) out += QStringLiteral("()");
+            }
+            sql = out + sql.mid(from);
+        }
+        return sql;
+    }
+
+    static std::unique_ptr<testsupport::TempSuiteFolder> folder_;
+    static std::unique_ptr<suite::Session> session_;
+    static std::unique_ptr<db::Connection> connection_;
+};
+
+std::unique_ptr<testsupport::TempSuiteFolder> ModuleStatements::folder_;
+std::unique_ptr<suite::Session> ModuleStatements::session_;
+std::unique_ptr<db::Connection> ModuleStatements::connection_;
+
+TEST_P(ModuleStatements, Prepares) {
+    const ModuleStatement& st = GetParam();
+    const QString sql = QString::fromUtf8(st.sql);
+    QStringList missing;
+    for (const char* need : st.needs)
+        if (!available(QString::fromLatin1(need))) missing << QString::fromLatin1(need);
+    if (missing.isEmpty()) {
+        const QString error = prepareError(sql);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString() << "\n" << st.sql;
+        return;
+    }
+    // A block calls its procedures by name, which a stand-in cannot take.
+    if (!sql.trimmed().startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)) {
+        const QString standIn = withStandIns(sql, missing);
+        const QString error = prepareError(standIn);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString() << "\n" << standIn.toStdString();
+    }
+    GTEST_SKIP() << "waits for " << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+std::string statementName(const ::testing::TestParamInfo<ModuleStatement>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Ready, ModuleStatements, ::testing::ValuesIn(readyStatements()), statementName);
+INSTANTIATE_TEST_SUITE_P(Awaiting, ModuleStatements, ::testing::ValuesIn(awaitingStatements()), statementName);
+
+}  // namespace
