@@ -1,5 +1,6 @@
 #include "suite/SchemaScripts.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "suite/SuiteDdl.h"
@@ -49,6 +50,15 @@ const std::vector<SequenceDefinition>& sequenceDefinitions() {
         return v;
     }();
     return seqs;
+}
+
+bool isSessionView(const QString& qualifiedName) {
+    static const QSet<QString> names = [] {
+        QSet<QString> n;
+        for (const SessionView& v : sessionViews()) n.insert(QString::fromLatin1(v.name).toUpper());
+        return n;
+    }();
+    return names.contains(qualifiedName.toUpper());
 }
 
 int currentSchemaVersion() {

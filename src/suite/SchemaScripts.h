@@ -2,6 +2,7 @@
 // The versioned DDL of the suite database. A folder's main.db carries the
 // version in PRAGMA user_version; `orbex-db init` runs every script above it,
 // in order, in one transaction across the schema files.
+#include <QString>
 #include <vector>
 
 namespace suite {
@@ -24,6 +25,8 @@ struct SessionView {
 
 const std::vector<SchemaScript>& schemaScripts();
 const std::vector<SessionView>& sessionViews();
+// Whether a (case-insensitive) qualified name is one of the session views.
+bool isSessionView(const QString& qualifiedName);
 // Sequences created by the scripts: name, first number, increment.
 struct SequenceDefinition {
     int version;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/OracleFormat.h"
 #include "suite/DayNumber.h"
 #include "suite/EngineError.h"
 #include "suite/ServerObjects.h"
@@ -42,7 +43,7 @@ void execRaw(sqlite3* db, const char* sql) {
 }
 
 std::unique_ptr<suite::Session> withDialect(std::unique_ptr<suite::Session> s) {
-    registerOracleFunctions(s->db());
+    registerOracleFunctions(s->db(), &s->state());
     return s;
 }
 
@@ -60,12 +61,6 @@ void bindText(sqlite3_stmt* st, int i, const QString& s) {
     }
     const QByteArray b = s.toUtf8();
     sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-}
-
-// Text of a number as the server writes it implicitly.
-QString numberText(double d) {
-    if (isIntegral(d)) return QString::number(static_cast<qint64>(d));
-    return QString::number(d, 'g', 15);
 }
 
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v, FieldType type) {
@@ -109,7 +104,7 @@ void bindValue(sqlite3_stmt* st, int i, const QVariant& v, FieldType type) {
         bindText(st, i, v.toString());
         return;
     }
-    if (type == FieldType::String) bindText(st, i, numberText(d));
+    if (type == FieldType::String) bindText(st, i, oracle::numberText(d));
     else bindNumber(st, i, d);
 }
 
@@ -303,7 +298,8 @@ void Statement::reset() {
 }
 
 namespace {
-// Runs one compiled statement to its end; returns the rows it changed.
+// Runs one compiled statement to its end; returns the rows it changed (none
+// for a query, such as a procedure call).
 int runToEnd(sqlite3* db, sqlite3_stmt* st) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -314,7 +310,7 @@ int runToEnd(sqlite3* db, sqlite3_stmt* st) {
         throw DatabaseError(msg);
     }
     sqlite3_reset(st);
-    return sqlite3_changes(db);
+    return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(db);
 }
 }  // namespace
 

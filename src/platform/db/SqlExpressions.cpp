@@ -1,0 +1,318 @@
+#include "platform/db/SqlExpressions.h"
+
+#include <QString>
+#include <unordered_set>
+
+#include "platform/db/DatabaseError.h"
+
+namespace db::sql {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+// ---------------------------------------------------------------------------
+// The expression tree: parenthesised groups and CASE ... END are nodes, so
+// that the operands of || and the items of ORDER BY are found per level.
+
+struct Node {
+    enum class Kind { Leaf, Paren, Case };
+    Kind kind = Kind::Leaf;
+    Token tok;               // Leaf
+    std::vector<Node> kids;  // Paren: '(' ... ')'   Case: CASE ... END
+    bool leafOp(const char* o) const { return kind == Kind::Leaf && tok.isOp(o); }
+    bool leafWord(const char* w) const { return kind == Kind::Leaf && tok.isWord(w); }
+};
+
+Node leaf(Token t) {
+    Node n;
+    n.tok = std::move(t);
+    return n;
+}
+
+enum class Stop { None, Paren, Case };
+
+std::vector<Node> build(const std::vector<Token>& t, std::size_t& i, Stop stop) {
+    std::vector<Node> seq;
+    while (i < t.size()) {
+        const Token& tk = t[i];
+        if (tk.isOp(")")) {
+            if (stop == Stop::Paren) return seq;
+            throw DatabaseError(std::string("unbalanced parentheses: ')' without '('"));
+        }
+        if (stop == Stop::Case && tk.isWord("END")) return seq;
+        const bool paren = tk.isOp("(");
+        if (paren || tk.isWord("CASE")) {
+            Node g;
+            g.kind = paren ? Node::Kind::Paren : Node::Kind::Case;
+            g.kids.push_back(leaf(tk));
+            ++i;
+            std::vector<Node> inner = build(t, i, paren ? Stop::Paren : Stop::Case);
+            if (i >= t.size())
+                throw DatabaseError(std::string(paren ? "unbalanced parentheses: '(' without ')'" : "CASE without END"));
+            for (Node& k : inner) g.kids.push_back(std::move(k));
+            g.kids.push_back(leaf(t[i]));
+            ++i;
+            seq.push_back(std::move(g));
+            continue;
+        }
+        seq.push_back(leaf(tk));
+        ++i;
+    }
+    return seq;
+}
+
+// The Oracle text of a node, tokens joined without blanks.
+std::string sourceOf(const Node& n) {
+    if (n.kind == Node::Kind::Leaf) return n.tok.source.empty() ? n.tok.text : n.tok.source;
+    std::string s;
+    for (const Node& k : n.kids) s += sourceOf(k);
+    return s;
+}
+
+// Whether the translation changed the text of a node.
+bool changed(const Node& n) {
+    if (n.kind == Node::Kind::Leaf) return !n.tok.source.empty() || n.tok.isOp("/");
+    for (const Node& k : n.kids)
+        if (changed(k)) return true;
+    return false;
+}
+
+const std::string& leadOf(const Node& n) { return n.kind == Node::Kind::Leaf ? n.tok.lead : leadOf(n.kids.front()); }
+
+// Oracle divides exactly; SQLite divides integers as integers. "*1.0/" makes
+// the running product of a multiplicative chain real before each division.
+void writeNode(const Node& n, std::string& out, bool withLead) {
+    if (n.kind == Node::Kind::Leaf) {
+        if (withLead) out += n.tok.lead;
+        out += n.tok.isOp("/") ? std::string("*1.0/") : n.tok.text;
+        return;
+    }
+    for (std::size_t i = 0; i < n.kids.size(); ++i) writeNode(n.kids[i], out, i > 0 || withLead);
+}
+
+std::string textOf(const std::vector<Node>& k, std::size_t b, std::size_t e, bool withLead) {
+    std::string s;
+    for (std::size_t i = b; i < e; ++i) writeNode(k[i], s, i > b || withLead);
+    return s;
+}
+
+// Operand bounds at one level, with Oracle's precedence: unary sign, then
+// * and /, then + - and || (equal, left to right).
+class OperandScanner {
+public:
+    explicit OperandScanner(const std::vector<Node>& k) : k_(k) {}
+
+    std::size_t primaryEnd(std::size_t i) const {
+        if (i >= k_.size()) return i;
+        const Node& nd = k_[i];
+        if (nd.kind != Node::Kind::Leaf) return i + 1;
+        const Token& t = nd.tok;
+        switch (t.type) {
+            case TokenType::String:
+            case TokenType::Number:
+            case TokenType::Param:
+            case TokenType::Expr:
+                return i + 1;
+            case TokenType::Op:
+                return t.text == "?" ? i + 1 : i;
+            case TokenType::Word:
+                if (t.upper == "NULL") return i + 1;
+                if (isReservedWord(t)) return i;
+                break;
+            case TokenType::QuotedIdent:
+                break;
+        }
+        std::size_t j = i + 1;
+        while (j + 1 < k_.size() && k_[j].leafOp(".") && k_[j + 1].kind == Node::Kind::Leaf &&
+               (isName(k_[j + 1].tok) || k_[j + 1].tok.isOp("*")))
+            j += 2;
+        if (j < k_.size() && k_[j].kind == Node::Kind::Paren) {
+            ++j;
+            if (j + 1 < k_.size() && k_[j].leafWord("OVER") && k_[j + 1].kind == Node::Kind::Paren) j += 2;
+        }
+        return j;
+    }
+
+    std::size_t factorEnd(std::size_t i) const {
+        std::size_t j = i;
+        while (j < k_.size() && (k_[j].leafOp("+") || k_[j].leafOp("-"))) ++j;
+        const std::size_t e = primaryEnd(j);
+        return e == j ? i : e;
+    }
+
+    std::size_t termEnd(std::size_t i) const {
+        std::size_t e = factorEnd(i);
+        if (e == i) return i;
+        while (e < k_.size() && (k_[e].leafOp("*") || k_[e].leafOp("/"))) {
+            const std::size_t f = factorEnd(e + 1);
+            if (f == e + 1) break;
+            e = f;
+        }
+        return e;
+    }
+
+private:
+    const std::vector<Node>& k_;
+};
+
+struct Part {
+    std::size_t op, begin, end;  // op: index of the operator before the term
+};
+
+// One additive expression holding ||, folded left to right: runs of ||
+// become one "concat"(...) call, + and - apply to what came before.
+Node foldConcat(const std::vector<Node>& k, const std::vector<Part>& parts) {
+    std::string acc = textOf(k, parts[0].begin, parts[0].end, false);
+    std::string args;
+    bool open = false;
+    auto close = [&] {
+        acc = "\"concat\"(" + acc + args + ")";
+        args.clear();
+        open = false;
+    };
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+        const Token& op = k[parts[p].op].tok;
+        const std::string term = textOf(k, parts[p].begin, parts[p].end, true);
+        if (op.text == "||") {
+            args += (isBlank(op.lead) ? std::string() : op.lead) + "," + term;
+            open = true;
+        } else {
+            if (open) close();
+            acc += op.lead + op.text + term;
+        }
+    }
+    if (open) close();
+    std::string source;
+    for (std::size_t i = parts.front().begin; i < parts.back().end; ++i) source += sourceOf(k[i]);
+    return leaf(makeToken(TokenType::Expr, acc, leadOf(k[parts[0].begin]), source));
+}
+
+void rewriteConcat(std::vector<Node>& k) {
+    std::size_t i = 0;
+    while (i < k.size()) {
+        const OperandScanner sc(k);
+        std::size_t e = sc.termEnd(i);
+        if (e == i) {
+            if (k[i].leafOp("||")) throw DatabaseError(std::string("|| without a left operand"));
+            ++i;
+            continue;
+        }
+        std::vector<Part> parts{{npos, i, e}};
+        bool concat = false;
+        while (e < k.size() && (k[e].leafOp("||") || k[e].leafOp("+") || k[e].leafOp("-"))) {
+            const std::size_t f = sc.termEnd(e + 1);
+            if (f == e + 1) {
+                if (k[e].leafOp("||")) throw DatabaseError(std::string("|| without a right operand"));
+                break;
+            }
+            concat = concat || k[e].leafOp("||");
+            parts.push_back({e, e + 1, f});
+            e = f;
+        }
+        if (!concat) {
+            i = e;
+            continue;
+        }
+        Node folded = foldConcat(k, parts);
+        k.erase(k.begin() + static_cast<std::ptrdiff_t>(i) + 1, k.begin() + static_cast<std::ptrdiff_t>(e));
+        k[i] = std::move(folded);
+        ++i;
+    }
+}
+
+void appendText(Node& n, const char* s) {
+    if (n.kind == Node::Kind::Leaf) n.tok.text += s;
+    else appendText(n.kids.back(), s);
+}
+
+// Oracle sorts nulls as the largest values, SQLite as the smallest: every
+// ORDER BY item gets Oracle's placement unless it states its own.
+void orderNullsAsOracle(std::vector<Node>& k) {
+    static const std::unordered_set<std::string> stops = {"LIMIT", "OFFSET", "FETCH", "UNION", "EXCEPT",
+                                                          "INTERSECT", "FOR", "ROWS", "RANGE", "GROUPS"};
+    auto finish = [&](std::size_t a, std::size_t b) {
+        if (a >= b) return;
+        for (std::size_t x = a; x < b; ++x)
+            if (k[x].leafWord("NULLS")) return;
+        appendText(k[b - 1], k[b - 1].leafWord("DESC") ? " NULLS FIRST" : " NULLS LAST");
+    };
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+        if (!k[i].leafWord("ORDER") || !k[i + 1].leafWord("BY")) continue;
+        std::size_t start = i + 2, j = start;
+        for (; j < k.size(); ++j) {
+            const Node& nd = k[j];
+            if (nd.leafOp(",")) {
+                finish(start, j);
+                start = j + 1;
+                continue;
+            }
+            if (nd.leafOp(")") || (nd.kind == Node::Kind::Leaf && nd.tok.type == TokenType::Word &&
+                                   stops.count(nd.tok.upper)))
+                break;
+        }
+        finish(start, j);
+        i = j;
+    }
+}
+
+// A select-list item without an alias whose text the translation changed
+// gets the name Oracle gives it (the expression in upper case, without
+// blanks; NEXTVAL for a sequence), not the rewritten text SQLite would use.
+void nameItem(std::vector<Node>& k, std::size_t a, std::size_t b) {
+    if (a >= b) return;
+    const Node& last = k[b - 1];
+    const bool aliased = b - a >= 2 && last.kind == Node::Kind::Leaf && isName(last.tok) && !isReservedWord(last.tok) &&
+                         !last.tok.isWord("NULL") && !(k[b - 2].kind == Node::Kind::Leaf && k[b - 2].tok.type == TokenType::Op);
+    if (aliased) return;
+    bool any = false;
+    std::string source;
+    for (std::size_t x = a; x < b; ++x) {
+        any = any || changed(k[x]);
+        source += sourceOf(k[x]);
+    }
+    if (!any) return;
+    std::string name = QString::fromStdString(source).toUpper().toStdString();
+    for (const char* pseudo : {".NEXTVAL", ".CURRVAL"})
+        if (b - a == 1 && name.size() > 8 && name.compare(name.size() - 8, 8, pseudo) == 0) name = pseudo + 1;
+    std::string alias = " AS \"";
+    for (char c : name) alias += c == '"' ? std::string("\"\"") : std::string(1, c);
+    appendText(k[b - 1], (alias + "\"").c_str());
+}
+
+void nameSelectLists(std::vector<Node>& k) {
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        if (!k[i].leafWord("SELECT")) continue;
+        std::size_t j = i + 1;
+        while (j < k.size() && (k[j].leafWord("DISTINCT") || k[j].leafWord("ALL") || k[j].leafWord("UNIQUE"))) ++j;
+        std::size_t start = j;
+        for (; j < k.size(); ++j) {
+            if (k[j].leafOp(",")) {
+                nameItem(k, start, j);
+                start = j + 1;
+                continue;
+            }
+            if (k[j].leafWord("FROM") || k[j].leafOp(")")) break;
+        }
+        nameItem(k, start, j);
+        i = j;
+    }
+}
+
+void processLevel(std::vector<Node>& k, bool nameColumns) {
+    for (Node& n : k)
+        if (n.kind != Node::Kind::Leaf) processLevel(n.kids, nameColumns);
+    rewriteConcat(k);
+    if (nameColumns) nameSelectLists(k);
+    orderNullsAsOracle(k);
+}
+
+}  // namespace
+
+std::string rewriteExpressions(const std::vector<Token>& tokens, bool nameColumns) {
+    std::size_t i = 0;
+    std::vector<Node> nodes = build(tokens, i, Stop::None);
+    processLevel(nodes, nameColumns);
+    return textOf(nodes, 0, nodes.size(), true);
+}
+
+}  // namespace db::sql

@@ -1,0 +1,19 @@
+#pragma once
+// Rewrites of a statement's expressions, level by level (a parenthesised
+// group or a CASE ... END is one level): a || chain becomes one "concat"(...)
+// call with Oracle's operand bounds, ORDER BY items get Oracle's placement
+// of nulls, unaliased select-list items whose text changed get Oracle's
+// column names, and division is made exact.
+#include <string>
+#include <vector>
+
+#include "platform/db/SqlTokenizer.h"
+
+namespace db::sql {
+
+// The SQLite text of a statement's tokens (names already rewritten).
+// Throws DatabaseError for unbalanced parentheses, a CASE without END or a
+// || without an operand.
+std::string rewriteExpressions(const std::vector<Token>& tokens, bool nameColumns);
+
+}  // namespace db::sql
