@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "suite/ServerObjectsCore.h"
+#include "suite/ServerObjectsParts.h"
 
 namespace suite {
 
@@ -13,6 +14,10 @@ const std::vector<ServerObject>& serverObjects() {
     static const std::vector<ServerObject> all = [] {
         std::vector<ServerObject> v;
         appendCoreServerObjects(v);
+        appendSessionServerObjects(v);
+        appendStockServerObjects(v);
+        appendQuotaServerObjects(v);
+        appendPurchaseServerObjects(v);
         return v;
     }();
     return all;

@@ -15,6 +15,7 @@ namespace suite {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kSequenceBusyTimeoutMs = 60000;
 
 void execOrThrow(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
@@ -43,6 +44,9 @@ sqlite3* openFile(const QString& path, int flags) {
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // Double quotes name things; a misspelt "COLUMN" must fail, not become text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     return db;
 }
 
@@ -83,11 +87,24 @@ Session::Session(QString folder, sqlite3* db, QString user) : folder_(std::move(
 }
 
 Session::~Session() {
+    for (const auto& [sql, st] : statements_) sqlite3_finalize(st);
     sqlite3_close_v2(db_);
     sqlite3_close_v2(sequencesDb_);
 }
 
 Session& Session::from(sqlite3_context* ctx) { return *static_cast<Session*>(sqlite3_user_data(ctx)); }
+
+sqlite3_stmt* Session::cachedStatement(const char* sql) {
+    const auto it = statements_.find(std::string_view(sql));
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    statements_.emplace(sql, st);
+    return st;
+}
 
 void Session::attachSchemas() {
     const QDir dir(folder_);
@@ -136,8 +153,13 @@ void Session::createSessionViews() {
 
 double Session::nextval(const QString& sequence) {
     const QString name = normalizedObjectName(sequence);
-    if (!sequencesDb_)
+    if (!sequencesDb_) {
         sequencesDb_ = openFile(QDir(folder_).filePath(kSequencesFile), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // Each draw holds the lock for one short commit, but a busy handler
+        // sleeps between tries and can lose many rounds to a process drawing
+        // in a loop: wait long rather than fail a save for want of a number.
+        sqlite3_busy_timeout(sequencesDb_, kSequenceBusyTimeoutMs);
+    }
     // BEGIN IMMEDIATE takes the file's write lock before reading, so two
     // processes drawing at once are serialised by the busy timeout.
     execOrThrow(sequencesDb_, "BEGIN IMMEDIATE");

@@ -6,10 +6,15 @@
 // that a host hands to the module; everyone holding it shares its state.
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_context;
+struct sqlite3_stmt;
 
 namespace suite {
 
@@ -54,6 +59,12 @@ public:
     // The session that registered a server function being called.
     static Session& from(sqlite3_context* ctx);
 
+    // A statement of the server objects, compiled on this connection the first
+    // time its text is asked for and kept until the session closes, so a
+    // server function call compiles nothing. Null when the text does not
+    // compile (sqlite3_errmsg tells why). Whoever steps it resets it.
+    sqlite3_stmt* cachedStatement(const char* sql);
+
 private:
     Session(QString folder, sqlite3* db, QString user);
     void attachSchemas();
@@ -66,6 +77,12 @@ private:
     sqlite3* sequencesDb_ = nullptr;  // opened on first NEXTVAL
     SessionState state_;
     QHash<QString, double> currval_;
+    // Compiled server-object statements by their text (looked up without a copy).
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
 };
 
 // Normalised sequence or object name: upper case, quotes and spaces removed.

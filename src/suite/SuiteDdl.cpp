@@ -1,6 +1,7 @@
 #include "suite/SuiteDdl.h"
 
 #include "suite/SuiteDdlParts.h"
+#include "suite/SuiteDdlServer.h"
 
 namespace suite {
 
@@ -19,6 +20,7 @@ void appendSuiteTables(std::vector<SchemaScript>& out) {
     out.push_back({kSuiteVersion, "ORBEX_FIN", ddl::orbexFinScript()});
     out.push_back({kSuiteVersion, "ORBEX_VEN", ddl::orbexVenScript()});
     out.push_back({kSuiteVersion, "ORBEX_MAT", ddl::orbexMatScript()});
+    appendServerObjectTables(out);
 }
 
 // A session view carries the name the module's statements write, schema and

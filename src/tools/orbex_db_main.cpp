@@ -1,5 +1,9 @@
 // orbex-db: the command-line tool of the embedded suite database.
 //   orbex-db init DIR                    create a database folder or upgrade it
+//   orbex-db init DIR --demo [--demo-password P]
+//                                        a new folder with the demo data
+//   orbex-db init DIR --scale N [--demo-password P]
+//                                        a new folder with N times the benchmark volume
 //   orbex-db sql DIR [--user U] [--csv] "statement"
 //   orbex-db passwd DIR USER             set a user's password (read from standard input)
 //   orbex-db check DIR                   integrity check of every file
@@ -13,13 +17,16 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "suite/DemoData.h"
 #include "suite/EngineError.h"
 #include "suite/Installation.h"
+#include "suite/ScaleData.h"
 #include "suite/Security.h"
 #include "suite/Session.h"
 #include "suite/SuiteSchemas.h"
@@ -30,7 +37,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int usage() {
-    std::cerr << "usage: orbex-db init DIR\n"
+    std::cerr << "usage: orbex-db init DIR [--demo | --scale N] [--demo-password P]\n"
                  "       orbex-db sql DIR [--user USER] [--csv] \"STATEMENT\"\n"
                  "       orbex-db passwd DIR USER\n"
                  "       orbex-db check DIR\n";
@@ -172,16 +179,58 @@ int runCheck(const QString& folder) {
     return 0;
 }
 
+// init with its options: a plain folder, the demo, or benchmark volume.
+int runInit(const QString& folder, const QStringList& options) {
+    bool demo = false;
+    std::optional<double> scale;
+    std::optional<QString> password;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString& o = options[i];
+        if (o == QLatin1String("--demo") && !demo) {
+            demo = true;
+        } else if (o == QLatin1String("--scale") && !scale && i + 1 < options.size()) {
+            bool ok = false;
+            scale = options[++i].toDouble(&ok);
+            if (!ok) return usage();
+        } else if (o == QLatin1String("--demo-password") && !password && i + 1 < options.size()) {
+            password = options[++i];
+        } else {
+            return usage();
+        }
+    }
+    if ((demo && scale) || (password && !demo && !scale)) return usage();
+    if (password && password->isEmpty()) return fail("an empty demo password is not allowed");
+    if (scale && !suite::ScaleData::validFactor(*scale))
+        return fail("the scale must lie between " + QString::number(suite::ScaleData::kMinFactor).toStdString() +
+                    " and " + QString::number(suite::ScaleData::kMaxFactor).toStdString());
+
+    const int before = suite::Installation::initialize(folder);
+    std::cout << (before == 0 ? "created " : "ready ") << folder.toStdString() << "\n";
+    const QString pw = password.value_or(QStringLiteral("demo"));
+    if (demo) {
+        suite::DemoOptions o;
+        o.password = pw;
+        const auto s = suite::DemoData::generate(folder, o);
+        std::cout << "demo: " << s.companies << " companies, " << s.materials << " materials, " << s.requisitions
+                  << " requisitions with " << s.items << " items, " << s.movements << " stock movements, "
+                  << s.purchaseRequests << " purchase requests; users ANA, BRUNO, CARLA\n";
+    } else if (scale) {
+        suite::ScaleOptions o;
+        o.factor = *scale;
+        o.password = pw;
+        const auto c = suite::ScaleData::generate(folder, o);
+        std::cout << "scale " << *scale << ": " << c.warehouses << " warehouses, " << c.materials << " materials, "
+                  << c.requisitions << " requisitions with " << c.items << " items, " << c.movements
+                  << " stock movements\n";
+    }
+    return 0;
+}
+
 int dispatch(const QStringList& args) {
     if (args.size() < 2) return usage();
     const QString cmd = args[0];
     const QString folder = args[1];
-    if (cmd == QLatin1String("init")) {
-        if (args.size() != 2) return usage();
-        const int before = suite::Installation::initialize(folder);
-        std::cout << (before == 0 ? "created " : "ready ") << folder.toStdString() << "\n";
-        return 0;
-    }
+    if (cmd == QLatin1String("init")) return runInit(folder, args.mid(2));
     if (cmd == QLatin1String("sql")) {
         QString user, statement;
         bool csv = false;

@@ -33,7 +33,7 @@ struct ModuleStatement {
     const char* sql;
 };
 
-// Statements that use tables, views, sequences and the session's own objects only.
+// Statements whose every table, view, sequence and server object exists.
 const std::vector<ModuleStatement>& readyStatements() {
     static const std::vector<ModuleStatement> statements = {
         // Session hand-off and shared routines
@@ -66,6 +66,9 @@ AND (CENTRAL = 1))sql"},
 order by i.data,
 especie)sql"},
 
+        {"Erro_MensagemErro", {}, R"sql(select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual)sql"},
+        {"Erro_GravaInconsistencia", {}, R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;)sql"},
+        {"Erro_ZeraInconsistencia", {}, R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;END;)sql"},
         // Base windows, search and filter dialogs
         {"Framework_CriterioFiltro", {}, R"sql(SELECT '  ' conector, '                              ' campo, '               ' operador,
        '                                        ' valor1, '                                        ' valor2
@@ -87,6 +90,7 @@ SELECT 0 SEL, CODIGO_ALMOXARIFADO "Código", NOME "Almoxarifado", ATIVO FROM ORB
 WHERE "Almoxarifado" LIKE '%CENTRAL%' AND ATIVO = 1
 /* Clausula ORDER BY */)sql"},
 
+        {"Framework_Direitos", {}, R"sql(SELECT NVL(orbex.pkg_orbex.get_NO_INSERT,0) NO_INSERT, NVL(orbex.pkg_orbex.get_NO_UPDATE,0) NO_UPDATE, NVL(orbex.pkg_orbex.get_NO_DELETE,0) NO_DELETE from DUAL)sql"},
         // Requisition header statements and defaults
         {"Requisicao_Insere", {}, R"sql(insert into ORBEX_MAT.REQUISICAO
   (NUMERO_REQUISICAO, ANO_REQUISICAO, DATA, SOLICITANTE, AUTORIZANTE, RETIRANTE, DOCUMENTO, CODIGO_CTE, TIPO_REQUISICAO, USO_INTERNO, CODIGO_FUNCIONARIO, SEQUENCIAL_CONTROLE, OBSERVACOES, CODIGO_TIPO_MOVIMENTACAO, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO_DESTINO, SEQUENCIAL_ORDEM_SERVICO, CODIGO_CLIENTE, CODIGO_ALMOXARIFADO_ORIGEM, ID_BEM, DOCUMENTO_INTEGRACAO)
@@ -158,6 +162,239 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"ListaRequisicoes_AtualizaValueFields", {}, R"sql(SELECT * FROM ( SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA )
  WHERE ID_REQUISICAO = :pChaveUnica)sql"},
 
+        {"ListaRequisicoes_Materiais", {}, R"sql(SELECT /*PRG# 2054*/ R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       '' NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'A'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
+  AND R.DATA_CANCELAMENTO IS NULL
+  AND :ATENDIDA IN (0,1,2)
+UNION ALL
+SELECT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       '' NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'A'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :CANCELADA = 1
+UNION ALL
+SELECT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       '' NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'A'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :EXPIRADA = 1
+  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
+ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
+        {"ListaRequisicoes_Funcionarios", {}, R"sql(SELECT /*PRG# 2054*/ DISTINCT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       F.NOME NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
+       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'F'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
+  AND R.DATA_CANCELAMENTO IS NULL
+  AND :ATENDIDA IN (0,1,2)
+UNION ALL
+SELECT DISTINCT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       F.NOME NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
+       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'F'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :CANCELADA = 1
+UNION ALL
+SELECT DISTINCT R.ID_REQUISICAO,
+       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
+       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
+       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
+       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
+       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
+       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
+       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
+       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
+       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
+       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
+       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
+       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
+       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
+          FROM ORBEX_MAT.ITEM_REQUISICAO I
+         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
+       F.NOME NOME_FUNCIONARIO
+  FROM ORBEX_MAT.REQUISICAO R
+       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
+       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
+       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
+       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
+       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
+       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
+       ORBEX_MAT.PARAMETRO_MATERIAIS P
+WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+  AND R.TIPO_REQUISICAO = 'F'
+  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
+  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
+  AND R.DATA_CANCELAMENTO IS NOT NULL
+  AND :EXPIRADA = 1
+  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
+ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
+        {"ListaRequisicoes_Empresas", {}, R"sql(SELECT E.CODIGO_EMPRESA codigo_empresa,
+       '(' || TO_CHAR(E.CODIGO_EMPRESA,'09') || ') ' || E.RAZAO_SOCIAL razao_social,
+       NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) CANCELAR_REQUISICAO_AUTOMATIC
+  FROM ORBEX_FIS.EMPRESA E, ORBEX_MAT.PARAMETRO_MATERIAIS P
+ WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+   AND ORBEX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
+ ORDER BY razao_social)sql"},
         // Requisition detail window
         {"DetalheRequisicao_InsereItem", {}, R"sql(insert into /*PRG# 2055*/ ORBEX_MAT.ITEM_REQUISICAO
   (CODIGO_MATERIAL, ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_OBJETO_CUSTO, CODIGO_ALMOXARIFADO, QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA, CODIGO_EMPENHO, ID_BEM)
@@ -242,6 +479,70 @@ where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
   FROM ORBEX_RH.FUNCIONARIO
  WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO)sql"},
 
+        {"DetalheRequisicao_Itens", {}, R"sql(SELECT /*PRG# 2055*/ T.* ,
+       T.CUSTO_MEDIO * T.QUANTIDADE_REQUISITADA VALOR_SAIDA
+ FROM(
+  SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
+         I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
+         I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
+         I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
+         I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO UNIDADE_MEDIDA,
+         I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM, I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL,
+         I.ID_BEM, EQ.descricao descricao_bem, EQ.codigo_bem,
+         I.VALOR_UNITARIO, I.REQUISICAO_VALOR, M.CODIGO_FAMILIA, M.CODIGO_GRUPO,
+         I.QUANTIDADE_DIGITADA, I.CODIGO_UNIDADE_DIGITADA, M.FORMA_COMPRA,
+         I.CODIGO_EMPENHO, E.DESCRICAO Descricao_Empenho, R.Codigo_Tipo_Movimentacao,
+         F.CONTROLA_COTA_CONSUMO,
+         I.QUANTIDADE_DIGITADA_RET - I.QUANTIDADE_TRANSFERIDA RETORNO,
+         I.QUANTIDADE_TRANSFERIDA RECEBIDA ,
+         (SELECT MAX(EA.DESCRICAO )
+            FROM ORBEX_MAT.ESTOQUE E ,ORBEX_MAT.ENDERECO_ALMOXARIFADO EA
+           WHERE EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO
+             AND E.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO
+             AND E.CODIGO_MATERIAL     = M.CODIGO_MATERIAL  ) ENDERECO_ALMOXARIFADO ,
+         C.DESCRICAO , C.CODIGO_CONTA_CONTABIL ,
+         ORBEX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL , R.DATA, R.CODIGO_EMPRESA ) CUSTO_MEDIO ,
+         R.USUARIO_CRIACAO
+    FROM ORBEX_MAT.ITEM_REQUISICAO I
+         LEFT JOIN ORBEX_GER.EMPENHO E ON I.CODIGO_EMPENHO = E.CODIGO_EMPENHO
+         LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
+         LEFT JOIN ORBEX_FIS.BEM EQ ON I.ID_BEM = EQ.ID_BEM,
+         ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M,
+         ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U,
+         ORBEX_MAT.FAMILIA F, ORBEX_FIS.CONTA_CONTABIL C
+   WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+     AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+     AND M.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA
+     AND R.ANO_REQUISICAO = I.ANO_REQUISICAO
+     AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
+     AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
+     AND C.CODIGO_CONTA_CONTABIL = NVL(E.CODIGO_CONTA_CONTABIL,C.CODIGO_CONTA_CONTABIL)
+     AND I.ANO_REQUISICAO = :ANO_REQUISICAO
+     AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
+     )  T)sql"},
+        {"DetalheRequisicao_CotaConsumo", {}, R"sql(  SELECT /*PRG# 2055*/ c.codigo_material,
+         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
+         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
+         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
+         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
+    FROM orbex_mat.cota_consumo c
+   WHERE c.codigo_empresa = :codigo_empresa
+     AND c.ano = :ano
+     AND c.codigo_objeto_custo = :codigo_objeto_custo
+     AND c.codigo_material = :codigo_material)sql"},
+        {"DetalheRequisicao_PesquisaOrdemServicoFrotas", {}, R"sql(SELECT /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO "Odem Serviço"
+         ,cast((E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO))as varchar(50)) "Descrição Equipamento"
+         ,OS.DATA_ABERTURA "Data Abertura"
+    FROM ORBEX_FRO.ORDEM_SERVICO OS LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
+   WHERE OS.DATA_ENCERRAMENTO IS NULL
+   ORDER BY DATA_ABERTURA DESC)sql"},
+        {"DetalheRequisicao_OrdemServicoFrotas", {}, R"sql( SELECT  /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO
+        ,to_char(E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO)) DESCRICAO_EQUIPAMENTO
+        ,OS.DATA_ABERTURA
+    FROM ORBEX_FRO.ORDEM_SERVICO OS
+         LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
+   WHERE OS.SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
+   ORDER BY DATA_ABERTURA DESC)sql"},
         // Requisition item window
         {"ItemRequisicao_Bloqueio", {}, R"sql(select /*PRG #1497*/ tipo 
   from orbex_mat.historico_bloqueio_material
@@ -324,11 +625,90 @@ where u.codigo_unidade_medida = v.codigo_unidade_medida)sql"},
 where codigo_objeto_custo = :codigo_objeto_custo )sql"},
         {"ItemRequisicao_NomeAlmoxarifado", {}, R"sql(SELECT NOME FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1)sql"},
 
+        {"ItemRequisicao_PosicaoEstoque", {}, R"sql(SELECT /*PRG# 1707*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) disponivel,
+       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
+       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO,
+       (SELECT NVL(SUM(quantidade),0)
+          FROM orbex_mat.requisicao_reservado
+         WHERE codigo_material     = :material
+           AND codigo_almoxarifado = :almoxarifado) reservado
+  FROM Dual)sql"},
+        {"ItemRequisicao_CotaConsumo", {}, R"sql(  SELECT /*PRG# 1707*/ c.codigo_material,
+         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
+         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
+         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
+         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
+    FROM orbex_mat.cota_consumo c
+   WHERE c.codigo_empresa = :codigo_empresa
+     AND c.ano = :ano
+     AND c.codigo_objeto_custo = :codigo_objeto_custo
+     AND c.codigo_material = :codigo_material)sql"},
+        {"ItemRequisicao_CustoMedio", {}, R"sql(SELECT TMP.* ,
+       ROUND(TMP.CUSTO_MEDIO * :QUANTIDADE,2) CUSTO_TOTAL
+  FROM (
+SELECT ROUND(ORBEX_MAT.CUSTO_MEDIO(:CODIGO_MATERIAL , TRUNC(SYSDATE) , :CODIGO_EMPRESA) , 2) CUSTO_MEDIO  ,
+       M.CODIGO_UNIDADE_MEDIDA
+  FROM ORBEX_MAT.MATERIAL M
+  WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
+      ) TMP)sql"},
+        {"ItemRequisicao_EstoqueDisponivel", {}, R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) ESTOQUE_DISPONIVEL,
+       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
+       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
+        {"ItemRequisicao_Conversao", {}, R"sql(select /*PRG# 1707*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
+from dual)sql"},
+        {"ItemRequisicao_EstoqueAtual", {}, R"sql(SELECT /*PRG# 1707*/ orbex_mat.estoque_atual_almoxarifado(:material,:almoxarifado,trunc(sysdate)) ESTOQUE FROM Dual)sql"},
         // Material search and stock consultation
         {"Estoque_Material", {}, R"sql(SELECT * FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
         {"Estoque_NomeMaterial", {}, R"sql(SELECT Nome FROM ORBEX_MAT.Material WHERE Codigo_Material = :1)sql"},
         {"Estoque_PesquisaMaterial", {}, R"sql(SELECT CODIGO_MATERIAL "Código", NOME "Material" FROM ORBEX_MAT.MATERIAL)sql"},
 
+        {"Estoque_DisponivelPorAlmoxarifado", {}, R"sql(SELECT A.NOME, A.CODIGO_ALMOXARIFADO, A.CODIGO_EMPRESA,
+       EA.DESCRICAO ENDERECAMENTO,
+       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA,
+       I.DESCRICAO DESCRICAO_IDENTIFICACAO,
+       (ORBEX.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA)) PERMISSAO,
+       ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL(:MATERIAL, A.CODIGO_ALMOXARIFADO, TRUNC(SYSDATE)) ESTOQUE_DISPONIVEL
+  FROM ORBEX_MAT.ESTOQUE E
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO
+       LEFT JOIN ORBEX_MAT.IDENTIFICACAO I ON E.CODIGO_IDENTIFICACAO = I.CODIGO_IDENTIFICACAO,
+       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U
+ WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND U.CODIGO_UNIDADE_MEDIDA = E.CODIGO_UNIDADE_MEDIDA
+   AND E.CODIGO_MATERIAL = :MATERIAL
+   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND E.ATIVO = 1
+ORDER BY ESTOQUE_DISPONIVEL DESC)sql"},
+        {"Estoque_Almoxarifados", {}, R"sql(Select Almoxarifado.Codigo_Almoxarifado, Almoxarifado.Nome,
+       ORBEX_MAT.Estoque_Atual_Almoxarifado(:Material, Almoxarifado.Codigo_Almoxarifado, Sysdate) "Estoque",
+       Material.Codigo_Unidade_Medida, ENDERECO_ALMOXARIFADO.DESCRICAO
+  From ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.Estoque
+       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO ON ENDERECO_ALMOXARIFADO.ID_ENDERECO_ALMOXARIFADO = ESTOQUE.ID_ENDERECO_ALMOXARIFADO
+ Where Material.Codigo_Material = :Material
+   And Estoque.Codigo_Material = Material.Codigo_Material
+   And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
+   And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa))sql"},
+        {"Estoque_Informacoes", {}, R"sql(SELECT Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao,
+       sum(Estoque_Atual) Estoque_Atual, Consumo_Medio, Custo_Medio, Periodo_Utilizacao,
+       Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO
+  FROM (SELECT Material.Estoque_Minimo, Material.Estoque_Maximo, Material.XYZ, Material.Codigo_Identificacao,
+               ORBEX_MAT.Estoque_Atual_Almoxarifado(Estoque.Codigo_Material, Estoque.Codigo_Almoxarifado, Sysdate) Estoque_Atual,
+               ORBEX_MAT.Consumo_Medio(Estoque.Codigo_Material, Sysdate) Consumo_Medio,
+               ORBEX_MAT.Custo_Medio(Estoque.Codigo_Material, Sysdate, almoxarifado.codigo_empresa) Custo_Medio,
+               Material.Periodo_Utilizacao, Material.Codigo_Familia, Material.Codigo_Grupo, Material.Codigo_Material,
+               Familia.Nome FAMILIA, Grupo.Nome GRUPO, Identificacao.Descricao IDENTIFICACAO
+          FROM ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.IDENTIFICACAO,
+               ORBEX_MAT.FAMILIA, ORBEX_MAT.GRUPO, orbex_mat.estoque
+         WHERE (Estoque.Codigo_Almoxarifado = Almoxarifado.Codigo_Almoxarifado
+           and Familia.Codigo_Familia = Material.Codigo_Familia
+           and Grupo.Codigo_Familia = Material.Codigo_Familia
+           and Grupo.Codigo_Grupo = Material.Codigo_Grupo
+           And Estoque.Codigo_Material = Material.Codigo_Material
+           And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
+           and Identificacao.Codigo_Identificacao = Material.Codigo_Identificacao)
+           And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa)
+           and Material.Codigo_Material = :material)
+GROUP BY Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao, Consumo_Medio, Custo_Medio,
+         Periodo_Utilizacao, Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO)sql"},
         // Requisition approval and quota details
         {"Aprovacao_ItensTodos", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
 SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
@@ -453,6 +833,17 @@ WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuari
    AND R.DATA BETWEEN ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_inicial - 1)
        AND LAST_DAY(ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_final - 1)))sql"},
 
+        {"Aprovacao_CotaConsumo", {}, R"sql(  SELECT /*PRG# 1482*/ c.codigo_material,
+         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
+         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
+         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
+         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo,
+         c.tipo_cota
+    FROM orbex_mat.cota_consumo c
+   WHERE c.codigo_empresa = :codigo_empresa
+     AND c.ano = :ano
+     AND c.codigo_objeto_custo = :codigo_objeto_custo
+     AND c.codigo_material = :codigo_material)sql"},
         // User confirmation dialog
         {"ConfirmacaoUsuario_PermiteClienteDevRomaneio", {}, R"sql(SELECT PERMITE_CLIENTE_DEV_ROMANEIO
   FROM ORBEX_RH.FUNCIONARIO
@@ -557,6 +948,62 @@ where data = (select max(data)
                     AND m.codigo_material = :material
              )X)sql"},
 
+        {"ValidacaoItem_Conversao", {}, R"sql(select /*PRG# 2055*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
+from dual)sql"},
+        {"ValidacaoItem_Custo", {}, R"sql(select /*PRG# 2055*/ orbex_mat.custo_medio(:codigo_material, :data, :codigo_empresa) custo from dual)sql"},
+        {"ValidacaoItem_Estoque", {}, R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate),:ano_requisicao, :numero_requisicao) ESTOQUE_DISPONIVEL,
+       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
+       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
+        {"ValidacaoItem_ContaContabil", {}, R"sql( SELECT /*PRG# 2055*/ E.CODIGO_EMPENHO
+   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
+  WHERE E.ATIVO                   = 1
+    AND E.TIPO_EMPENHO_FINANCEIRO = 1
+    AND E.CODIGO_EMPENHO = CC.CONTA
+    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                        FROM ORBEX_FIS.FILIAL E
+                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
+        {"ValidacaoItem_ContasDoMaterial", {}, R"sql(  SELECT X.*
+    FROM ( SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
+             FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
+            WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
+              AND ge.codigo_grupo = m.codigo_grupo
+              AND m.codigo_grupo  = g.codigo_grupo
+              AND m.codigo_familia = ge.codigo_familia
+              AND G.permite_todas_contas_consumo = 0
+              AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
+              AND m.codigo_material = :material
+             union all
+             SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
+               FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
+              WHERE g.codigo_familia = m.codigo_familia
+                AND g.permite_todas_contas_consumo = 1
+                AND g.codigo_grupo = m.codigo_grupo
+                And p.ativo = 1
+                AND m.codigo_material =  :material
+             union all
+                 SELECT /*PRG# 1707*/
+                 DISTINCT P.Descricao "Descrição",
+                          P.CODIGO_EMPENHO "Código"
+                   FROM orbex_mat.grupo g,
+                        orbex_mat.material m,
+                        orbex_ger.empenho p
+                  WHERE g.codigo_familia = m.codigo_familia
+                    AND g.permite_todas_contas_consumo = 0
+                    AND g.codigo_grupo = m.codigo_grupo
+                    and g.codigo_empenho = p.codigo_empenho
+                    And p.ativo = 1
+                    AND m.codigo_material = :material
+             )X
+ ,orbex_fis.conta_contabil cc
+      WHERE x."Código" = cc.conta
+        AND ((cc.codigo_empresa = :codigo_empresa ) or
+            (       codigo_empresa IN (SELECT e.codigo_empresa
+                                         FROM orbex_fis.filial e
+                                        WHERE e.codigo_empresa_filial = :codigo_empresa )))
+        AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
         // Item warehouse and accounting rules
         {"RegrasItem_ContaContabil", {}, R"sql(SELECT /*PRG# 1707*/ Tmp.*,
        o.descricao
@@ -685,6 +1132,32 @@ WHERE EXISTS (SELECT 1 FROM orbex_mat.grupo_objeto_empenho g, orbex_mat.material
                  AND m.codigo_material = :codigo_material
                  AND g.codigo_empenho = :codigo_empenho))sql"},
 
+        {"RegrasItem_ContasDoMaterial", {}, R"sql(  SELECT X.* FROM(
+SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
+  FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
+ WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
+   AND ge.codigo_grupo = m.codigo_grupo
+   AND m.codigo_grupo  = g.codigo_grupo
+   AND m.codigo_familia = ge.codigo_familia
+   AND G.permite_todas_contas_consumo = 0
+  AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
+  AND m.codigo_material = :material
+ union all
+ SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
+   FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
+  WHERE g.codigo_familia = m.codigo_familia
+     AND g.permite_todas_contas_consumo = 1
+    AND g.codigo_grupo = m.codigo_grupo
+    And p.ativo = 1
+    AND m.codigo_material =  :material
+     )X
+ ,orbex_fis.conta_contabil cc 
+      WHERE x."Código" = cc.conta
+        AND ((cc.codigo_empresa = :codigo_empresa ) or 
+            (       codigo_empresa IN (SELECT e.codigo_empresa
+                                         FROM orbex_fis.filial e
+                                        WHERE e.codigo_empresa_filial = :codigo_empresa )))
+        AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
         // Detail window item actions
         {"AcoesItem_DireitoDeRequisitar", {}, R"sql(SELECT /*PRG# 2055*/ requisitar FROM ORBEX_MAT.Grupo_Usuario
 WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario ))sql"},
@@ -853,6 +1326,32 @@ SELECT U.codigo_objeto_custo FROM ORBEX_RH.Funcionario U
  WHERE codigo_almoxarifado = :codigo_almoxarifado)sql"},
         {"ListaSolicitacoes_ChecaS", {}, R"sql( SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
 
+        {"ListaSolicitacoes_Empresas", {}, R"sql(select /*PRG# 2076*/ * from(
+select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social
+from orbex_fis.empresa
+where orbex.permissao_empresa(empresa.codigo_empresa) = 1
+union all
+select 0, '<Todos>' from dual
+)order by razao_social)sql"},
+        {"ListaSolicitacoes_ChecaD", {}, R"sql(SELECT /*PRG# 2076*/ cc.possui_centro_custo
+  FROM orbex_ger.empenho e, orbex_fis.conta_contabil cc
+ WHERE e.codigo_empenho = cc.conta and e.codigo_empenho = :codigo_empenho
+   AND ((cc.codigo_empresa = :codigo_empresa) OR
+        (       codigo_empresa in (select e.codigo_empresa
+                                     FROM orbex_fis.filial e
+                                     WHERE e.codigo_empresa_filial = :codigo_empresa)))
+   AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
+        {"ListaSolicitacoes_ChecaG", {}, R"sql( SELECT /*PRG #2076*/ E.CODIGO_EMPENHO
+   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
+  WHERE E.ATIVO                   = 1
+    AND E.TIPO_EMPENHO_FINANCEIRO = 1
+    AND E.CODIGO_EMPENHO = CC.CONTA
+    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
+           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                                        FROM ORBEX_FIS.FILIAL E
+                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
+       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
+    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
         // Purchase request detail window
         {"DetalheSolicitacao_PesquisaMaterial", {}, R"sql(SELECT /*PRG #1598*/ MATERIAL.CODIGO_MATERIAL,
        MATERIAL.NOME MATERIAL,
@@ -980,6 +1479,26 @@ AND M.codigo_material = :cod_material)sql"},
         {"DetalheSolicitacao_UtilizaLeadTime", {}, R"sql(SELECT /*PRG #1598*/ UTILIZA_LEAD_TIME FROM ORBEX.CONFIG_ORBEX)sql"},
         {"DetalheSolicitacao_TipoAplicacao", {}, R"sql(SELECT nvl(APLICACAO_DIRETA,0) APLICACAO_DIRETA, TIPO_MATERIAL FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
 
+        {"DetalheSolicitacao_EmpresaPermitida", {}, R"sql(select 1 from orbex_fis.empresa e where orbex.permissao_empresa(e.codigo_empresa) = 1 and e.codigo_empresa = :p_codigo_empresa)sql"},
+        {"DetalheSolicitacao_PesquisaEmpresa", {}, R"sql(select /*PRG #1598*/ codigo_empresa "Código", razao_social "Razão Social" from orbex_fis.empresa  where orbex.permissao_empresa(empresa.codigo_empresa) = 1)sql"},
+        {"DetalheSolicitacao_Indicadores", {}, R"sql( select /*prg #1597*/
+        orbex_mat.estoque_atual_almoxarifado(m.codigo_material,decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), sysdate) "estoque_atual",
+        nvl(e.estoque_minimo, m.estoque_minimo) estoque_minimo,
+        nvl(e.estoque_maximo, m.estoque_maximo) estoque_maximo,
+        orbex_mat.saidas(m.codigo_material, trunc(sysdate, 'MONTH'), sysdate, a.codigo_empresa) consumo_mes_atual,
+        orbex_mat.saidas(m.codigo_material, add_months(trunc(sysdate, 'MONTH'), - 1), last_day(add_months(sysdate, - 1)), a.codigo_empresa) consumo_mes_anterior,
+        nvl(orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre(m.codigo_material, :data_solicitacao, a.codigo_empresa),0) consumo_medio_trimestral,
+        nvl(orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao(m.codigo_material,
+        decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), :codigo_empresa, :data_solicitacao, :ano_solicitacao, :numero_solicitacao),0) qtde_solicitacao_pendente,
+        nvl(orbex_mat.pkg_ordem_compra.quantidade_pendente(m.codigo_material, :codigo_empresa),0) oc_pendente,
+        nvl(orbex_mat.pkg_solicitacao_compra.valor_ultima_compra(m.codigo_material,:data_solicitacao, :codigo_empresa),0) preco_ultima_compra
+  from orbex_mat.material m
+       left join orbex_mat.estoque e on m.codigo_material = e.codigo_material,
+       orbex_mat.almoxarifado a
+  where m.codigo_almoxarifado = a.codigo_almoxarifado
+    and m.codigo_material = :codigo_material
+    and nvl(e.codigo_almoxarifado,m.codigo_almoxarifado) = decode(:codigo_almoxarifado, 0, m.codigo_almoxarifado, :codigo_almoxarifado)
+    and e.ativo = 1)sql"},
         // Attachments and pending requests
         {"Anexos_Anexos", {}, R"sql(SELECT a.id_solicitacao_compra_anexos,
        a.ano_solicitacao,
@@ -1146,675 +1665,7 @@ SELECT e.codigo_empenho,
 ) T
 WHERE EXISTS (SELECT 1 FROM ORBEX_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO
                WHERE CO.CODIGO_OBJETO_CUSTO = T."Código" AND CO.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil))sql"},
-    };
-    return statements;
-}
-
-// Statements that wait for business functions of the server packages or for
-// a session view the dialect layer resolves by its schema-qualified name.
-const std::vector<ModuleStatement>& awaitingStatements() {
-    static const std::vector<ModuleStatement> statements = {
-        // Error dialog and accounting inconsistencies
-        {"Erro_MensagemErro",
-         {"orbex.pkg_erro.mensagem_erro"},
-         R"sql(select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual)sql"},
-        {"Erro_GravaInconsistencia",
-         {"orbex_fis.pkg_inconsistencia_contabil.grava_inconsistencia"},
-         R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;)sql"},
-        {"Erro_ZeraInconsistencia",
-         {"orbex_fis.pkg_inconsistencia_contabil.zera_inconsistencia"},
-         R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;END;)sql"},
-
-        // Base windows, search and filter dialogs
-        {"Framework_Direitos",
-         {"orbex.pkg_orbex.get_no_insert", "orbex.pkg_orbex.get_no_update", "orbex.pkg_orbex.get_no_delete"},
-         R"sql(SELECT NVL(orbex.pkg_orbex.get_NO_INSERT,0) NO_INSERT, NVL(orbex.pkg_orbex.get_NO_UPDATE,0) NO_UPDATE, NVL(orbex.pkg_orbex.get_NO_DELETE,0) NO_DELETE from DUAL)sql"},
-
-        // Requisition list window
-        {"ListaRequisicoes_Materiais",
-         {"orbex_mat.custo_medio"},
-         R"sql(SELECT /*PRG# 2054*/ R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       '' NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'A'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
-  AND R.DATA_CANCELAMENTO IS NULL
-  AND :ATENDIDA IN (0,1,2)
-UNION ALL
-SELECT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       '' NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'A'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :CANCELADA = 1
-UNION ALL
-SELECT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       '' NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'A'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :EXPIRADA = 1
-  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
-ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
-        {"ListaRequisicoes_Funcionarios",
-         {"orbex_mat.custo_medio"},
-         R"sql(SELECT /*PRG# 2054*/ DISTINCT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       F.NOME NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
-       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'F'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
-  AND R.DATA_CANCELAMENTO IS NULL
-  AND :ATENDIDA IN (0,1,2)
-UNION ALL
-SELECT DISTINCT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       F.NOME NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
-       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'F'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :CANCELADA = 1
-UNION ALL
-SELECT DISTINCT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       F.NOME NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
-       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'F'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :EXPIRADA = 1
-  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
-ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
-        {"ListaRequisicoes_Empresas",
-         {"orbex.permissao_empresa"},
-         R"sql(SELECT E.CODIGO_EMPRESA codigo_empresa,
-       '(' || TO_CHAR(E.CODIGO_EMPRESA,'09') || ') ' || E.RAZAO_SOCIAL razao_social,
-       NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) CANCELAR_REQUISICAO_AUTOMATIC
-  FROM ORBEX_FIS.EMPRESA E, ORBEX_MAT.PARAMETRO_MATERIAIS P
- WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA
-   AND ORBEX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
- ORDER BY razao_social)sql"},
-
-        // Requisition detail window
-        {"DetalheRequisicao_Itens",
-         {"orbex_mat.custo_medio"},
-         R"sql(SELECT /*PRG# 2055*/ T.* ,
-       T.CUSTO_MEDIO * T.QUANTIDADE_REQUISITADA VALOR_SAIDA
- FROM(
-  SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
-         I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
-         I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
-         I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
-         I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO UNIDADE_MEDIDA,
-         I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM, I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL,
-         I.ID_BEM, EQ.descricao descricao_bem, EQ.codigo_bem,
-         I.VALOR_UNITARIO, I.REQUISICAO_VALOR, M.CODIGO_FAMILIA, M.CODIGO_GRUPO,
-         I.QUANTIDADE_DIGITADA, I.CODIGO_UNIDADE_DIGITADA, M.FORMA_COMPRA,
-         I.CODIGO_EMPENHO, E.DESCRICAO Descricao_Empenho, R.Codigo_Tipo_Movimentacao,
-         F.CONTROLA_COTA_CONSUMO,
-         I.QUANTIDADE_DIGITADA_RET - I.QUANTIDADE_TRANSFERIDA RETORNO,
-         I.QUANTIDADE_TRANSFERIDA RECEBIDA ,
-         (SELECT MAX(EA.DESCRICAO )
-            FROM ORBEX_MAT.ESTOQUE E ,ORBEX_MAT.ENDERECO_ALMOXARIFADO EA
-           WHERE EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO
-             AND E.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO
-             AND E.CODIGO_MATERIAL     = M.CODIGO_MATERIAL  ) ENDERECO_ALMOXARIFADO ,
-         C.DESCRICAO , C.CODIGO_CONTA_CONTABIL ,
-         ORBEX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL , R.DATA, R.CODIGO_EMPRESA ) CUSTO_MEDIO ,
-         R.USUARIO_CRIACAO
-    FROM ORBEX_MAT.ITEM_REQUISICAO I
-         LEFT JOIN ORBEX_GER.EMPENHO E ON I.CODIGO_EMPENHO = E.CODIGO_EMPENHO
-         LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
-         LEFT JOIN ORBEX_FIS.BEM EQ ON I.ID_BEM = EQ.ID_BEM,
-         ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M,
-         ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U,
-         ORBEX_MAT.FAMILIA F, ORBEX_FIS.CONTA_CONTABIL C
-   WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-     AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-     AND M.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA
-     AND R.ANO_REQUISICAO = I.ANO_REQUISICAO
-     AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-     AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-     AND C.CODIGO_CONTA_CONTABIL = NVL(E.CODIGO_CONTA_CONTABIL,C.CODIGO_CONTA_CONTABIL)
-     AND I.ANO_REQUISICAO = :ANO_REQUISICAO
-     AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
-     )  T)sql"},
-        {"DetalheRequisicao_CotaConsumo",
-         {"orbex_mat.pkg_cota_consumo.cota", "orbex_mat.pkg_cota_consumo.consumido", "orbex_mat.pkg_cota_consumo.requisitado", "orbex_mat.pkg_cota_consumo.saldo_disponivel"},
-         R"sql(  SELECT /*PRG# 2055*/ c.codigo_material,
-         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
-         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
-         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
-         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
-    FROM orbex_mat.cota_consumo c
-   WHERE c.codigo_empresa = :codigo_empresa
-     AND c.ano = :ano
-     AND c.codigo_objeto_custo = :codigo_objeto_custo
-     AND c.codigo_material = :codigo_material)sql"},
-        {"DetalheRequisicao_PesquisaOrdemServicoFrotas",
-         {"orbex_fro.descricao_equipamento"},
-         R"sql(SELECT /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO "Odem Serviço"
-         ,cast((E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO))as varchar(50)) "Descrição Equipamento"
-         ,OS.DATA_ABERTURA "Data Abertura"
-    FROM ORBEX_FRO.ORDEM_SERVICO OS LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
-   WHERE OS.DATA_ENCERRAMENTO IS NULL
-   ORDER BY DATA_ABERTURA DESC)sql"},
-        {"DetalheRequisicao_OrdemServicoFrotas",
-         {"orbex_fro.descricao_equipamento"},
-         R"sql( SELECT  /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO
-        ,to_char(E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO)) DESCRICAO_EQUIPAMENTO
-        ,OS.DATA_ABERTURA
-    FROM ORBEX_FRO.ORDEM_SERVICO OS
-         LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
-   WHERE OS.SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
-   ORDER BY DATA_ABERTURA DESC)sql"},
-
-        // Requisition item window
-        {"ItemRequisicao_PosicaoEstoque",
-         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel", "orbex_mat.permite_estoque_negativo"},
-         R"sql(SELECT /*PRG# 1707*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) disponivel,
-       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
-       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO,
-       (SELECT NVL(SUM(quantidade),0)
-          FROM orbex_mat.requisicao_reservado
-         WHERE codigo_material     = :material
-           AND codigo_almoxarifado = :almoxarifado) reservado
-  FROM Dual)sql"},
-        {"ItemRequisicao_CotaConsumo",
-         {"orbex_mat.pkg_cota_consumo.cota", "orbex_mat.pkg_cota_consumo.consumido", "orbex_mat.pkg_cota_consumo.requisitado", "orbex_mat.pkg_cota_consumo.saldo_disponivel"},
-         R"sql(  SELECT /*PRG# 1707*/ c.codigo_material,
-         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
-         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
-         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
-         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
-    FROM orbex_mat.cota_consumo c
-   WHERE c.codigo_empresa = :codigo_empresa
-     AND c.ano = :ano
-     AND c.codigo_objeto_custo = :codigo_objeto_custo
-     AND c.codigo_material = :codigo_material)sql"},
-        {"ItemRequisicao_CustoMedio",
-         {"orbex_mat.custo_medio"},
-         R"sql(SELECT TMP.* ,
-       ROUND(TMP.CUSTO_MEDIO * :QUANTIDADE,2) CUSTO_TOTAL
-  FROM (
-SELECT ROUND(ORBEX_MAT.CUSTO_MEDIO(:CODIGO_MATERIAL , TRUNC(SYSDATE) , :CODIGO_EMPRESA) , 2) CUSTO_MEDIO  ,
-       M.CODIGO_UNIDADE_MEDIDA
-  FROM ORBEX_MAT.MATERIAL M
-  WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
-      ) TMP)sql"},
-        {"ItemRequisicao_EstoqueDisponivel",
-         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel", "orbex_mat.permite_estoque_negativo"},
-         R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) ESTOQUE_DISPONIVEL,
-       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
-       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
-        {"ItemRequisicao_Conversao",
-         {"orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida"},
-         R"sql(select /*PRG# 1707*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
-from dual)sql"},
-        {"ItemRequisicao_EstoqueAtual",
-         {"orbex_mat.estoque_atual_almoxarifado"},
-         R"sql(SELECT /*PRG# 1707*/ orbex_mat.estoque_atual_almoxarifado(:material,:almoxarifado,trunc(sysdate)) ESTOQUE FROM Dual)sql"},
-
-        // Material search and stock consultation
-        {"Estoque_DisponivelPorAlmoxarifado",
-         {"orbex.permissao_empresa", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel"},
-         R"sql(SELECT A.NOME, A.CODIGO_ALMOXARIFADO, A.CODIGO_EMPRESA,
-       EA.DESCRICAO ENDERECAMENTO,
-       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA,
-       I.DESCRICAO DESCRICAO_IDENTIFICACAO,
-       (ORBEX.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA)) PERMISSAO,
-       ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL(:MATERIAL, A.CODIGO_ALMOXARIFADO, TRUNC(SYSDATE)) ESTOQUE_DISPONIVEL
-  FROM ORBEX_MAT.ESTOQUE E
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO
-       LEFT JOIN ORBEX_MAT.IDENTIFICACAO I ON E.CODIGO_IDENTIFICACAO = I.CODIGO_IDENTIFICACAO,
-       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U
- WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND U.CODIGO_UNIDADE_MEDIDA = E.CODIGO_UNIDADE_MEDIDA
-   AND E.CODIGO_MATERIAL = :MATERIAL
-   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND E.ATIVO = 1
-ORDER BY ESTOQUE_DISPONIVEL DESC)sql"},
-        {"Estoque_Almoxarifados",
-         {"orbex_mat.estoque_atual_almoxarifado"},
-         R"sql(Select Almoxarifado.Codigo_Almoxarifado, Almoxarifado.Nome,
-       ORBEX_MAT.Estoque_Atual_Almoxarifado(:Material, Almoxarifado.Codigo_Almoxarifado, Sysdate) "Estoque",
-       Material.Codigo_Unidade_Medida, ENDERECO_ALMOXARIFADO.DESCRICAO
-  From ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.Estoque
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO ON ENDERECO_ALMOXARIFADO.ID_ENDERECO_ALMOXARIFADO = ESTOQUE.ID_ENDERECO_ALMOXARIFADO
- Where Material.Codigo_Material = :Material
-   And Estoque.Codigo_Material = Material.Codigo_Material
-   And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
-   And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa))sql"},
-        {"Estoque_Informacoes",
-         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.custo_medio", "orbex_mat.consumo_medio"},
-         R"sql(SELECT Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao,
-       sum(Estoque_Atual) Estoque_Atual, Consumo_Medio, Custo_Medio, Periodo_Utilizacao,
-       Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO
-  FROM (SELECT Material.Estoque_Minimo, Material.Estoque_Maximo, Material.XYZ, Material.Codigo_Identificacao,
-               ORBEX_MAT.Estoque_Atual_Almoxarifado(Estoque.Codigo_Material, Estoque.Codigo_Almoxarifado, Sysdate) Estoque_Atual,
-               ORBEX_MAT.Consumo_Medio(Estoque.Codigo_Material, Sysdate) Consumo_Medio,
-               ORBEX_MAT.Custo_Medio(Estoque.Codigo_Material, Sysdate, almoxarifado.codigo_empresa) Custo_Medio,
-               Material.Periodo_Utilizacao, Material.Codigo_Familia, Material.Codigo_Grupo, Material.Codigo_Material,
-               Familia.Nome FAMILIA, Grupo.Nome GRUPO, Identificacao.Descricao IDENTIFICACAO
-          FROM ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.IDENTIFICACAO,
-               ORBEX_MAT.FAMILIA, ORBEX_MAT.GRUPO, orbex_mat.estoque
-         WHERE (Estoque.Codigo_Almoxarifado = Almoxarifado.Codigo_Almoxarifado
-           and Familia.Codigo_Familia = Material.Codigo_Familia
-           and Grupo.Codigo_Familia = Material.Codigo_Familia
-           and Grupo.Codigo_Grupo = Material.Codigo_Grupo
-           And Estoque.Codigo_Material = Material.Codigo_Material
-           And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
-           and Identificacao.Codigo_Identificacao = Material.Codigo_Identificacao)
-           And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa)
-           and Material.Codigo_Material = :material)
-GROUP BY Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao, Consumo_Medio, Custo_Medio,
-         Periodo_Utilizacao, Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO)sql"},
-
-        // Requisition approval and quota details
-        {"Aprovacao_CotaConsumo",
-         {"orbex_mat.pkg_cota_consumo.cota", "orbex_mat.pkg_cota_consumo.consumido", "orbex_mat.pkg_cota_consumo.requisitado", "orbex_mat.pkg_cota_consumo.saldo_disponivel"},
-         R"sql(  SELECT /*PRG# 1482*/ c.codigo_material,
-         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
-         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
-         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
-         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo,
-         c.tipo_cota
-    FROM orbex_mat.cota_consumo c
-   WHERE c.codigo_empresa = :codigo_empresa
-     AND c.ano = :ano
-     AND c.codigo_objeto_custo = :codigo_objeto_custo
-     AND c.codigo_material = :codigo_material)sql"},
-
-        // Item defaults and save validation
-        {"ValidacaoItem_Conversao",
-         {"orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida"},
-         R"sql(select /*PRG# 2055*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
-from dual)sql"},
-        {"ValidacaoItem_Custo",
-         {"orbex_mat.custo_medio"},
-         R"sql(select /*PRG# 2055*/ orbex_mat.custo_medio(:codigo_material, :data, :codigo_empresa) custo from dual)sql"},
-        {"ValidacaoItem_Estoque",
-         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.pkg_requisicao_reservado.saldo_disponivel", "orbex_mat.permite_estoque_negativo"},
-         R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate),:ano_requisicao, :numero_requisicao) ESTOQUE_DISPONIVEL,
-       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
-       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
-        {"ValidacaoItem_ContaContabil",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql( SELECT /*PRG# 2055*/ E.CODIGO_EMPENHO
-   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
-  WHERE E.ATIVO                   = 1
-    AND E.TIPO_EMPENHO_FINANCEIRO = 1
-    AND E.CODIGO_EMPENHO = CC.CONTA
-    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                        FROM ORBEX_FIS.FILIAL E
-                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
-        {"ValidacaoItem_ContasDoMaterial",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql(  SELECT X.*
-    FROM ( SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
-             FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
-            WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
-              AND ge.codigo_grupo = m.codigo_grupo
-              AND m.codigo_grupo  = g.codigo_grupo
-              AND m.codigo_familia = ge.codigo_familia
-              AND G.permite_todas_contas_consumo = 0
-              AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
-              AND m.codigo_material = :material
-             union all
-             SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
-               FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
-              WHERE g.codigo_familia = m.codigo_familia
-                AND g.permite_todas_contas_consumo = 1
-                AND g.codigo_grupo = m.codigo_grupo
-                And p.ativo = 1
-                AND m.codigo_material =  :material
-             union all
-                 SELECT /*PRG# 1707*/
-                 DISTINCT P.Descricao "Descrição",
-                          P.CODIGO_EMPENHO "Código"
-                   FROM orbex_mat.grupo g,
-                        orbex_mat.material m,
-                        orbex_ger.empenho p
-                  WHERE g.codigo_familia = m.codigo_familia
-                    AND g.permite_todas_contas_consumo = 0
-                    AND g.codigo_grupo = m.codigo_grupo
-                    and g.codigo_empenho = p.codigo_empenho
-                    And p.ativo = 1
-                    AND m.codigo_material = :material
-             )X
- ,orbex_fis.conta_contabil cc
-      WHERE x."Código" = cc.conta
-        AND ((cc.codigo_empresa = :codigo_empresa ) or
-            (       codigo_empresa IN (SELECT e.codigo_empresa
-                                         FROM orbex_fis.filial e
-                                        WHERE e.codigo_empresa_filial = :codigo_empresa )))
-        AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
-
-        // Item warehouse and accounting rules
-        {"RegrasItem_ContasDoMaterial",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql(  SELECT X.* FROM(
-SELECT /*PRG# 1707*/ DISTINCT E.Descricao "Descrição", Ge.CODIGO_EMPENHO "Código"
-  FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO Ge, ORBEX_GER.EMPENHO E, orbex_mat.material m , orbex_mat.grupo G
- WHERE (Ge.CODIGO_EMPENHO = E.CODIGO_EMPENHO)
-   AND ge.codigo_grupo = m.codigo_grupo
-   AND m.codigo_grupo  = g.codigo_grupo
-   AND m.codigo_familia = ge.codigo_familia
-   AND G.permite_todas_contas_consumo = 0
-  AND e.ativo = 1 and e.tipo_empenho_financeiro = 1
-  AND m.codigo_material = :material
- union all
- SELECT /*PRG# 1707*/ DISTINCT P.Descricao "Descrição", P.CODIGO_EMPENHO "Código"
-   FROM orbex_mat.grupo g, orbex_mat.material m, orbex_ger.empenho p
-  WHERE g.codigo_familia = m.codigo_familia
-     AND g.permite_todas_contas_consumo = 1
-    AND g.codigo_grupo = m.codigo_grupo
-    And p.ativo = 1
-    AND m.codigo_material =  :material
-     )X
- ,orbex_fis.conta_contabil cc 
-      WHERE x."Código" = cc.conta
-        AND ((cc.codigo_empresa = :codigo_empresa ) or 
-            (       codigo_empresa IN (SELECT e.codigo_empresa
-                                         FROM orbex_fis.filial e
-                                        WHERE e.codigo_empresa_filial = :codigo_empresa )))
-        AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
-
-        // Purchase request list and save checks
-        {"ListaSolicitacoes_Empresas",
-         {"orbex.permissao_empresa"},
-         R"sql(select /*PRG# 2076*/ * from(
-select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social
-from orbex_fis.empresa
-where orbex.permissao_empresa(empresa.codigo_empresa) = 1
-union all
-select 0, '<Todos>' from dual
-)order by razao_social)sql"},
-        {"ListaSolicitacoes_Solicitacoes",
-         {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
-         R"sql(SELECT T.* FROM (
-SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
-       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
-  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
-       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
-       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
-       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
-       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
- WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
-   /* filtro situacao */
-   AND (
-         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
-        )
-   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
-)T)sql"},
-        {"ListaSolicitacoes_SolicitacoesFiltradas",
-         {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
-         R"sql(SELECT T.* FROM (
-SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
-       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
-  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
-       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
-       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
-       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
-       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
- WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
-   /* filtro situacao */
-   AND (
-         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
-        )
-   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
-)T
-/* Clausula WHERE */
-WHERE T.APROVADO = 'S' AND T.QUANTIDADE > 10
-/* Clausula ORDER BY */
-ORDER BY "DATA" DESC)sql"},
-        {"ListaSolicitacoes_ChecaD",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql(SELECT /*PRG# 2076*/ cc.possui_centro_custo
-  FROM orbex_ger.empenho e, orbex_fis.conta_contabil cc
- WHERE e.codigo_empenho = cc.conta and e.codigo_empenho = :codigo_empenho
-   AND ((cc.codigo_empresa = :codigo_empresa) OR
-        (       codigo_empresa in (select e.codigo_empresa
-                                     FROM orbex_fis.filial e
-                                     WHERE e.codigo_empresa_filial = :codigo_empresa)))
-   AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
-        {"ListaSolicitacoes_ChecaG",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql( SELECT /*PRG #2076*/ E.CODIGO_EMPENHO
-   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
-  WHERE E.ATIVO                   = 1
-    AND E.TIPO_EMPENHO_FINANCEIRO = 1
-    AND E.CODIGO_EMPENHO = CC.CONTA
-    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                        FROM ORBEX_FIS.FILIAL E
-                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
-
-        // Purchase request detail window
-        {"DetalheSolicitacao_EmpresaPermitida",
-         {"orbex.permissao_empresa"},
-         R"sql(select 1 from orbex_fis.empresa e where orbex.permissao_empresa(e.codigo_empresa) = 1 and e.codigo_empresa = :p_codigo_empresa)sql"},
-        {"DetalheSolicitacao_PesquisaEmpresa",
-         {"orbex.permissao_empresa"},
-         R"sql(select /*PRG #1598*/ codigo_empresa "Código", razao_social "Razão Social" from orbex_fis.empresa  where orbex.permissao_empresa(empresa.codigo_empresa) = 1)sql"},
-        {"DetalheSolicitacao_Indicadores",
-         {"orbex_mat.estoque_atual_almoxarifado", "orbex_mat.saidas", "orbex_mat.pkg_ordem_compra.quantidade_pendente", "orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre", "orbex_mat.pkg_solicitacao_compra.valor_ultima_compra", "orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao"},
-         R"sql( select /*prg #1597*/
-        orbex_mat.estoque_atual_almoxarifado(m.codigo_material,decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), sysdate) "estoque_atual",
-        nvl(e.estoque_minimo, m.estoque_minimo) estoque_minimo,
-        nvl(e.estoque_maximo, m.estoque_maximo) estoque_maximo,
-        orbex_mat.saidas(m.codigo_material, trunc(sysdate, 'MONTH'), sysdate, a.codigo_empresa) consumo_mes_atual,
-        orbex_mat.saidas(m.codigo_material, add_months(trunc(sysdate, 'MONTH'), - 1), last_day(add_months(sysdate, - 1)), a.codigo_empresa) consumo_mes_anterior,
-        nvl(orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre(m.codigo_material, :data_solicitacao, a.codigo_empresa),0) consumo_medio_trimestral,
-        nvl(orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao(m.codigo_material,
-        decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), :codigo_empresa, :data_solicitacao, :ano_solicitacao, :numero_solicitacao),0) qtde_solicitacao_pendente,
-        nvl(orbex_mat.pkg_ordem_compra.quantidade_pendente(m.codigo_material, :codigo_empresa),0) oc_pendente,
-        nvl(orbex_mat.pkg_solicitacao_compra.valor_ultima_compra(m.codigo_material,:data_solicitacao, :codigo_empresa),0) preco_ultima_compra
-  from orbex_mat.material m
-       left join orbex_mat.estoque e on m.codigo_material = e.codigo_material,
-       orbex_mat.almoxarifado a
-  where m.codigo_almoxarifado = a.codigo_almoxarifado
-    and m.codigo_material = :codigo_material
-    and nvl(e.codigo_almoxarifado,m.codigo_almoxarifado) = decode(:codigo_almoxarifado, 0, m.codigo_almoxarifado, :codigo_almoxarifado)
-    and e.ativo = 1)sql"},
-
-        // Purchase request accounting classification
-        {"Classificacao_ContasDoGrupo",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql(SELECT * FROM (
+        {"Classificacao_ContasDoGrupo", {}, R"sql(SELECT * FROM (
 SELECT X.*
       ,'0' mensagem
   FROM (
@@ -1904,9 +1755,7 @@ SELECT X2.*
       AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
 )
 WHERE CÓDIGO = :CODIGO_EMPENHO)sql"},
-        {"Classificacao_ContasDoGrupoSemCodigo",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql(SELECT * FROM (
+        {"Classificacao_ContasDoGrupoSemCodigo", {}, R"sql(SELECT * FROM (
 SELECT X.*
       ,'0' mensagem
   FROM (
@@ -1995,9 +1844,7 @@ SELECT X2.*
                                  WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
       AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
 ))sql"},
-        {"Classificacao_PesquisaConta",
-         {"orbex_fis.pkg_conta_contabil.possui_filhos"},
-         R"sql(SELECT "CÓDIGO" "Código", "DESCRIÇÃO" "Descrição" FROM (
+        {"Classificacao_PesquisaConta", {}, R"sql(SELECT "CÓDIGO" "Código", "DESCRIÇÃO" "Descrição" FROM (
 SELECT * FROM (
 SELECT X.*
       ,'0' mensagem
@@ -2088,6 +1935,65 @@ SELECT X2.*
       AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
 )
 ))sql"},
+    };
+    return statements;
+}
+
+// Statements that wait for business functions of the server packages or for
+// a session view the dialect layer resolves by its schema-qualified name.
+const std::vector<ModuleStatement>& awaitingStatements() {
+    static const std::vector<ModuleStatement> statements = {
+        // Purchase request list and save checks
+        {"ListaSolicitacoes_Solicitacoes",
+         {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
+         R"sql(SELECT T.* FROM (
+SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
+       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
+  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
+       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
+       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
+       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
+ WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
+   /* filtro situacao */
+   AND (
+         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
+        )
+   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
+)T)sql"},
+        {"ListaSolicitacoes_SolicitacoesFiltradas",
+         {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
+         R"sql(SELECT T.* FROM (
+SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
+       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
+  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
+       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
+       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
+       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
+       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
+ WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
+   /* filtro situacao */
+   AND (
+         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
+         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
+        )
+   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
+)T
+/* Clausula WHERE */
+WHERE T.APROVADO = 'S' AND T.QUANTIDADE > 10
+/* Clausula ORDER BY */
+ORDER BY "DATA" DESC)sql"},
     };
     return statements;
 }

@@ -1,0 +1,11 @@
+#pragma once
+// What the server objects add to the suite's tables: running balances on the
+// stock ledger, the triggers that keep them, and the indexes behind the
+// lookups of the stock, quota and purchase functions.
+#include <vector>
+
+#include "suite/SchemaScripts.h"
+
+namespace suite {
+void appendServerObjectTables(std::vector<SchemaScript>& out);
+}
