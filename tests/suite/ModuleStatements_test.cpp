@@ -22,6 +22,7 @@
 #include "platform/db/DatabaseError.h"
 #include "suite/SchemaScripts.h"
 #include "suite/ServerObjects.h"
+#include "suite/DemoData.h"
 #include "suite/Session.h"
 #include "support/TestSupport.h"
 
@@ -2100,5 +2101,60 @@ std::string statementName(const ::testing::TestParamInfo<ModuleStatement>& info)
 
 INSTANTIATE_TEST_SUITE_P(Ready, ModuleStatements, ::testing::ValuesIn(readyStatements()), statementName);
 INSTANTIATE_TEST_SUITE_P(Awaiting, ModuleStatements, ::testing::ValuesIn(awaitingStatements()), statementName);
+
+}  // namespace
+
+namespace {
+
+// The same statements run on the demo company: queries are read to their
+// end and every other statement runs inside a transaction that is rolled
+// back, with each parameter bound to 1 (a code, a year, a flag or a day
+// number). A statement may be stopped by the data (a key or check constraint
+// refusing the value 1), never by its own text or a failing function.
+class ModuleStatementsOnDemo : public ::testing::TestWithParam<ModuleStatement> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<testsupport::TempSuiteFolder>();
+        suite::DemoData::generate(folder_->path());
+        session_ = folder_->ownerSession(QStringLiteral("ANA"));
+        connection_ = std::make_unique<db::Connection>(session_.get());
+    }
+    static void TearDownTestSuite() {
+        connection_.reset();
+        session_.reset();
+        folder_.reset();
+    }
+    static std::unique_ptr<testsupport::TempSuiteFolder> folder_;
+    static std::unique_ptr<suite::Session> session_;
+    static std::unique_ptr<db::Connection> connection_;
+};
+
+std::unique_ptr<testsupport::TempSuiteFolder> ModuleStatementsOnDemo::folder_;
+std::unique_ptr<suite::Session> ModuleStatementsOnDemo::session_;
+std::unique_ptr<db::Connection> ModuleStatementsOnDemo::connection_;
+
+TEST_P(ModuleStatementsOnDemo, Runs) {
+    const ModuleStatement& st = GetParam();
+    for (const char* need : st.needs)
+        if (!suite::findServerObject(QString::fromLatin1(need)) && !isSessionView(QString::fromLatin1(need)))
+            GTEST_SKIP() << "waits for " << need;
+    connection_->begin();
+    try {
+        auto s = connection_->prepare(QString::fromUtf8(st.sql));
+        for (const QString& p : s->parameterNames()) s->bind(p, 1.0);
+        if (s->isQuery()) {
+            while (s->next()) {
+            }
+        } else {
+            s->execute();
+        }
+    } catch (const db::DatabaseError& e) {
+        const bool refusedByData = e.message().contains(QLatin1String("constraint failed"));
+        EXPECT_TRUE(refusedByData) << e.message().toStdString() << "\n" << st.sql;
+    }
+    if (connection_->inEngineTransaction()) connection_->rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ModuleStatementsOnDemo, ::testing::ValuesIn(readyStatements()), statementName);
 
 }  // namespace
