@@ -2110,51 +2110,31 @@ namespace {
 // end and every other statement runs inside a transaction that is rolled
 // back, with each parameter bound to 1 (a code, a year, a flag or a day
 // number). A statement may be stopped by the data (a key or check constraint
-// refusing the value 1), never by its own text or a failing function.
-class ModuleStatementsOnDemo : public ::testing::TestWithParam<ModuleStatement> {
-protected:
-    static void SetUpTestSuite() {
-        folder_ = std::make_unique<testsupport::TempSuiteFolder>();
-        suite::DemoData::generate(folder_->path());
-        session_ = folder_->ownerSession(QStringLiteral("ANA"));
-        connection_ = std::make_unique<db::Connection>(session_.get());
-    }
-    static void TearDownTestSuite() {
-        connection_.reset();
-        session_.reset();
-        folder_.reset();
-    }
-    static std::unique_ptr<testsupport::TempSuiteFolder> folder_;
-    static std::unique_ptr<suite::Session> session_;
-    static std::unique_ptr<db::Connection> connection_;
-};
-
-std::unique_ptr<testsupport::TempSuiteFolder> ModuleStatementsOnDemo::folder_;
-std::unique_ptr<suite::Session> ModuleStatementsOnDemo::session_;
-std::unique_ptr<db::Connection> ModuleStatementsOnDemo::connection_;
-
-TEST_P(ModuleStatementsOnDemo, Runs) {
-    const ModuleStatement& st = GetParam();
-    for (const char* need : st.needs)
-        if (!suite::findServerObject(QString::fromLatin1(need)) && !isSessionView(QString::fromLatin1(need)))
-            GTEST_SKIP() << "waits for " << need;
-    connection_->begin();
-    try {
-        auto s = connection_->prepare(QString::fromUtf8(st.sql));
-        for (const QString& p : s->parameterNames()) s->bind(p, 1.0);
-        if (s->isQuery()) {
-            while (s->next()) {
+// refusing the value 1), never by its own text or a failing function. One
+// test walks the whole table, so the demo is generated once.
+TEST(ModuleStatementsOnDemo, EveryStatementRuns) {
+    testsupport::TempSuiteFolder folder;
+    suite::DemoData::generate(folder.path());
+    auto session = folder.ownerSession(QStringLiteral("ANA"));
+    db::Connection connection(session.get());
+    for (const ModuleStatement& st : readyStatements()) {
+        SCOPED_TRACE(st.name);
+        connection.begin();
+        try {
+            auto s = connection.prepare(QString::fromUtf8(st.sql));
+            for (const QString& p : s->parameterNames()) s->bind(p, 1.0);
+            if (s->isQuery()) {
+                while (s->next()) {
+                }
+            } else {
+                s->execute();
             }
-        } else {
-            s->execute();
+        } catch (const db::DatabaseError& e) {
+            const bool refusedByData = e.message().contains(QLatin1String("constraint failed"));
+            EXPECT_TRUE(refusedByData) << e.message().toStdString() << "\n" << st.sql;
         }
-    } catch (const db::DatabaseError& e) {
-        const bool refusedByData = e.message().contains(QLatin1String("constraint failed"));
-        EXPECT_TRUE(refusedByData) << e.message().toStdString() << "\n" << st.sql;
+        if (connection.inEngineTransaction()) connection.rollback();
     }
-    if (connection_->inEngineTransaction()) connection_->rollback();
 }
-
-INSTANTIATE_TEST_SUITE_P(Demo, ModuleStatementsOnDemo, ::testing::ValuesIn(readyStatements()), statementName);
 
 }  // namespace
