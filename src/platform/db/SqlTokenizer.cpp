@@ -1,5 +1,7 @@
 #include "platform/db/SqlTokenizer.h"
 
+#include <QString>
+
 #include <unordered_set>
 
 #include "platform/db/DatabaseError.h"
@@ -15,6 +17,16 @@ bool isWordStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 bool isWordChar(char c) { return isWordStart(c) || isDigit(c) || c == '$' || c == '#'; }
+
+std::string asciiUpper(const std::string& s);
+
+// Upper case of an unquoted identifier: ASCII fast, full Unicode otherwise.
+std::string identifierUpper(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUpper().toStdString();
+    return asciiUpper(s);
+}
 
 std::string asciiUpper(const std::string& s) {
     std::string u = s;
@@ -149,7 +161,13 @@ TokenList tokenize(const std::string& s) {
                 if (i + 1 < n && s[i] == op[0] && s[i + 1] == op[1]) end = i + 2;
         }
         t.text.assign(s, i, end - i);
-        if (t.type == TokenType::Word) t.upper = asciiUpper(t.text);
+        if (t.type == TokenType::Word) {
+            // Unquoted names are upper case on the server, so result columns
+            // read "NOME" however the statement spells them, and an accented
+            // name matches whatever case it was written in.
+            t.text = identifierUpper(t.text);
+            t.upper = t.text;
+        }
         out.tokens.push_back(std::move(t));
         i = end;
     }

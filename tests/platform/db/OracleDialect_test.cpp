@@ -103,31 +103,31 @@ TEST(OracleDialectText, RewritesOnlyWhatDiffersAndKeepsTheRestByteForByte) {
         const char* oracle;
         const char* sqlite;
     } cases[] = {
-        {"SELECT /*PRG# 2055*/ SYSDATE Data FROM DUAL", "SELECT /*PRG# 2055*/ \"sysdate\"() Data FROM DUAL"},
-        {"select user \"USER\" from dual", "select \"user\"() \"USER\" from dual"},
-        {"select t.user, \"USER\" from t", "select t.user, \"USER\" from t"},
+        {"SELECT /*PRG# 2055*/ SYSDATE Data FROM DUAL", "SELECT /*PRG# 2055*/ \"sysdate\"() DATA FROM DUAL"},
+        {"select user \"USER\" from dual", "SELECT \"user\"() \"USER\" FROM DUAL"},
+        {"select t.user, \"USER\" from t", "SELECT T.USER, \"USER\" FROM T"},
         {"SELECT ORBEX_MAT.SQ_X.NEXTVAL N FROM DUAL", "SELECT \"nextval\"('ORBEX_MAT.SQ_X') N FROM DUAL"},
-        {"select orbex_mat.sq_x.currval c from dual", "select \"currval\"('ORBEX_MAT.SQ_X') c from dual"},
+        {"select orbex_mat.sq_x.currval c from dual", "SELECT \"currval\"('ORBEX_MAT.SQ_X') C FROM DUAL"},
         {"select NVL(orbex.pkg_orbex.get_EMPRESA,0) E from DUAL",
-         "select NVL(\"orbex.pkg_orbex.get_empresa\"(),0) E from DUAL"},
-        {"select ORBEX.PKG_ORBEX.GET_EMPRESA( ) e from dual", "select \"orbex.pkg_orbex.get_empresa\"( ) e from dual"},
-        {"select r.ano, orbex.x.y from r", "select r.ano, orbex.x.y from r"},
-        {"select x from t where y = ''", "select x from t where y = NULL"},
-        {"select a || b || c x from t", "select \"concat\"(a, b, c) x from t"},
-        {"select a||'-'||f(x, y||z) n from t", "select \"concat\"(a,'-',f(x, \"concat\"(y,z))) n from t"},
-        {"select 1 from a minus select 1 from b", "select 1 from a EXCEPT select 1 from b"},
+         "SELECT NVL(\"orbex.pkg_orbex.get_empresa\"(),0) E FROM DUAL"},
+        {"select ORBEX.PKG_ORBEX.GET_EMPRESA( ) e from dual", "SELECT \"orbex.pkg_orbex.get_empresa\"( ) E FROM DUAL"},
+        {"select r.ano, orbex.x.y from r", "SELECT R.ANO, ORBEX.X.Y FROM R"},
+        {"select x from t where y = ''", "SELECT X FROM T WHERE Y = NULL"},
+        {"select a || b || c x from t", "SELECT \"concat\"(A, B, C) X FROM T"},
+        {"select a||'-'||f(x, y||z) n from t", "SELECT \"concat\"(A,'-',F(X, \"concat\"(Y,Z))) N FROM T"},
+        {"select 1 from a minus select 1 from b", "SELECT 1 FROM A EXCEPT SELECT 1 FROM B"},
         {"UPDATE ORBEX_MAT.REQUISICAO R SET R.A = 1, R.B = R.A WHERE R.C = 2",
          "UPDATE ORBEX_MAT.REQUISICAO AS R SET A = 1, B = R.A WHERE R.C = 2"},
         {"DELETE ORBEX_FIS.INCONSISTENCIA WHERE X = 1", "DELETE FROM ORBEX_FIS.INCONSISTENCIA WHERE X = 1"},
-        {"delete from t d where d.x = 1", "delete from t AS d where d.x = 1"},
-        {"select x from t where a / b > 1", "select x from t where a *1.0/ b > 1"},
-        {"select x from t order by a, b desc", "select x from t order by a NULLS LAST, b desc NULLS FIRST"},
-        {"select x from t order by a nulls first", "select x from t order by a nulls first"},
+        {"delete from t d where d.x = 1", "DELETE FROM T AS D WHERE D.X = 1"},
+        {"select x from t where a / b > 1", "SELECT X FROM T WHERE A *1.0/ B > 1"},
+        {"select x from t order by a, b desc", "SELECT X FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST"},
+        {"select x from t order by a nulls first", "SELECT X FROM T ORDER BY A NULLS FIRST"},
         {"SELECT 'SYSDATE || (+) '' USER' s, \"a||b\" FROM t -- USER || MINUS\n",
-         "SELECT 'SYSDATE || (+) '' USER' s, \"a||b\" FROM t -- USER || MINUS\n"},
-        {"select :1, :nome from dual;", "select :1, :nome from dual"},
-        {"SAVEPOINT antes", "SAVEPOINT antes"},
-        {"ROLLBACK TO SAVEPOINT antes", "ROLLBACK TO SAVEPOINT antes"},
+         "SELECT 'SYSDATE || (+) '' USER' S, \"a||b\" FROM T -- USER || MINUS\n"},
+        {"select :1, :nome from dual;", "SELECT :1, :nome FROM DUAL"},
+        {"SAVEPOINT antes", "SAVEPOINT ANTES"},
+        {"ROLLBACK TO SAVEPOINT antes", "ROLLBACK TO SAVEPOINT ANTES"},
         {"COMMIT WORK", "COMMIT"},
     };
     for (const Case& c : cases) EXPECT_EQ(sqlOf(c.oracle), c.sqlite) << c.oracle;
@@ -139,20 +139,20 @@ TEST(OracleDialectText, OperandsOfConcatenationFollowOraclePrecedence) {
         const char* sqlite;
     } cases[] = {
         // * and / bind tighter than ||; + and - share its level, left to right.
-        {"select a || b * c n from t", "select \"concat\"(a, b * c) n from t"},
-        {"select a + b || c n from t", "select \"concat\"(a + b, c) n from t"},
-        {"select a || b + c || d n from t", "select \"concat\"(\"concat\"(a, b) + c, d) n from t"},
-        {"select -x || y n from t", "select \"concat\"(-x, y) n from t"},
+        {"select a || b * c n from t", "SELECT \"concat\"(A, B * C) N FROM T"},
+        {"select a + b || c n from t", "SELECT \"concat\"(A + B, C) N FROM T"},
+        {"select a || b + c || d n from t", "SELECT \"concat\"(\"concat\"(A, B) + C, D) N FROM T"},
+        {"select -x || y n from t", "SELECT \"concat\"(-X, Y) N FROM T"},
         // keywords in front of '(' are no function names
         {"select x from t where a in ('a' || b) and not (c || d = e)",
-         "select x from t where a in (\"concat\"('a', b)) and not (\"concat\"(c, d) = e)"},
+         "SELECT X FROM T WHERE A IN (\"concat\"('a', B)) AND NOT (\"concat\"(C, D) = E)"},
         // names, calls, CAST, CASE and groups are single operands
         {"select s.t.c || cast(x as varchar2(5)) || (y) n from t",
-         "select \"concat\"(s.t.c, cast(x as varchar2(5)), (y)) n from t"},
+         "SELECT \"concat\"(S.T.C, CAST(X AS VARCHAR2(5)), (Y)) N FROM T"},
         {"select case when a = 1 then 'x' else 'y' end || z n from t",
-         "select \"concat\"(case when a = 1 then 'x' else 'y' end, z) n from t"},
-        {"select sysdate || user n from dual", "select \"concat\"(\"sysdate\"(), \"user\"()) n from dual"},
-        {"select a /* um */ || /* dois */ b n from t", "select \"concat\"(a /* um */ , /* dois */ b) n from t"},
+         "SELECT \"concat\"(CASE WHEN A = 1 THEN 'x' ELSE 'y' END, Z) N FROM T"},
+        {"select sysdate || user n from dual", "SELECT \"concat\"(\"sysdate\"(), \"user\"()) N FROM DUAL"},
+        {"select a /* um */ || /* dois */ b n from t", "SELECT \"concat\"(A /* um */ , /* dois */ B) N FROM T"},
     };
     for (const Case& c : cases) EXPECT_EQ(sqlOf(c.oracle), c.sqlite) << c.oracle;
 }
@@ -162,14 +162,14 @@ TEST(OracleDialectText, UnaliasedRewrittenColumnsKeepTheirOracleNames) {
         const char* oracle;
         const char* sqlite;
     } cases[] = {
-        {"select sysdate from dual", "select \"sysdate\"() AS \"SYSDATE\" from dual"},
-        {"select distinct user, x from t", "select distinct \"user\"() AS \"USER\", x from t"},
-        {"select s.sq.nextval from dual", "select \"nextval\"('S.SQ') AS \"NEXTVAL\" from dual"},
+        {"select sysdate from dual", "SELECT \"sysdate\"() AS \"SYSDATE\" FROM DUAL"},
+        {"select distinct user, x from t", "SELECT DISTINCT \"user\"() AS \"USER\", X FROM T"},
+        {"select s.sq.nextval from dual", "SELECT \"nextval\"('S.SQ') AS \"NEXTVAL\" FROM DUAL"},
         {"select nome || ' - ' || id, nvl(a, 0) from t",
-         "select \"concat\"(nome, ' - ', id) AS \"NOME||' - '||ID\", nvl(a, 0) from t"},
-        {"select x from (select a / 2 from t)", "select x from (select a *1.0/ 2 AS \"A/2\" from t)"},
+         "SELECT \"concat\"(NOME, ' - ', ID) AS \"NOME||' - '||ID\", NVL(A, 0) FROM T"},
+        {"select x from (select a / 2 from t)", "SELECT X FROM (SELECT A *1.0/ 2 AS \"A/2\" FROM T)"},
         {"select sysdate - 1 ontem, sysdate \"Data\" from dual",
-         "select \"sysdate\"() - 1 ontem, \"sysdate\"() \"Data\" from dual"},
+         "SELECT \"sysdate\"() - 1 ONTEM, \"sysdate\"() \"Data\" FROM DUAL"},
     };
     for (const Case& c : cases) EXPECT_EQ(sqlOf(c.oracle), c.sqlite) << c.oracle;
 }
@@ -250,8 +250,8 @@ TEST(OracleDialectText, CacheReturnsTheSameTranslationToEveryThread) {
             for (const QString& s : texts) {
                 const int n = s.section(u' ', 3, 3).toInt();
                 const std::string want =
-                    "select \"concat\"(x, " + std::to_string(n) + ") AS \"X||" + std::to_string(n) +
-                    "\" from t where y = \"sysdate\"() - " + std::to_string(n);
+                    "SELECT \"concat\"(X, " + std::to_string(n) + ") AS \"X||" + std::to_string(n) +
+                    "\" FROM T WHERE Y = \"sysdate\"() - " + std::to_string(n);
                 if (OracleDialect::translate(s)->sql != want) ++wrong;
             }
         });
