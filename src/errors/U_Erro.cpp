@@ -1,0 +1,112 @@
+#include "errors/U_Erro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ModalRunner.h"
+
+TF_Erro* F_Erro = nullptr;
+
+QString exceptionMessage(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
+    resize(420, 190);
+    setStyleSheet(QStringLiteral("TF_Erro { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                 "stop:0 #fdfdfd, stop:1 #dde6f0); border: 1px solid #7a8ca3; }"));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image2"));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setStyleSheet(QStringLiteral("background: transparent;"));
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setDefault(true);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* copy = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    copy->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    QAction* close = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("Fechar1"));
+    close->setShortcut(QKeySequence(Qt::Key_Return));
+
+    ui::bind(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    ui::bind(close, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    ui::bind(copy, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    ui::bind(Memo1, &QWidget::customContextMenuRequested, this,
+             [this](const QPoint& p) { PopupMenu1->popup(Memo1->mapToGlobal(p)); });
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(icon);
+    body->addWidget(Memo1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+}
+
+void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
+    const QString message = exceptionMessage(e);
+    if (!message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
+        sMensagemTecnica = message;
+        db::Query q;
+        q.setSql({QStringLiteral("select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+        q.paramByName(QStringLiteral("1")).setAsString(message);
+        q.open();
+        Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+        ui::ModalRunner::exec(this);
+        return;
+    }
+    showOnlineAccountingInconsistencies();
+}
+
+void TF_Erro::showOnlineAccountingInconsistencies() {
+    db::Query q;
+    q.setSql({QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+              QStringLiteral("END;")});
+    q.execSql();
+    // The list of inconsistencies is shown by its own window (added with the
+    // base windows); the reset below runs whatever happened while showing it.
+    q.setSql({QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+              QStringLiteral("  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;")});
+    q.execSql();
+}
+
+void TF_Erro::SpeedButton1Click() { ui::ModalRunner::finish(this, ui::mrOk); }
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
+                            QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The module's error dialog: every failure that reaches the module's
+// application object is shown here, in the words the suite's server gives
+// for the technical message, which stays available for support through the
+// memo's pop-up menu. Errors of the online accounting show the list of
+// accounting inconsistencies instead.
+#include <QDialog>
+#include <exception>
+
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+class TF_Erro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+
+    // The application's unhandled-exception handler.
+    void Translate(QObject* sender, std::exception_ptr e);
+    void SpeedButton1Click();
+    void Copiarinformaestcnicas1Click();
+
+    QString sMensagemTecnica;
+    QPushButton* SpeedButton1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+private:
+    void showOnlineAccountingInconsistencies();
+};
+
+extern TF_Erro* F_Erro;
+
+// The text of an exception as the dialog receives it.
+QString exceptionMessage(std::exception_ptr e);

@@ -1,0 +1,62 @@
+#include "module/ModuleApplication.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "database/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
+#include "platform/db/DisplayFormat.h"
+#include "platform/ui/Guard.h"
+
+namespace {
+ModuleApplication* g_app = nullptr;
+}  // namespace
+
+ModuleApplication* ModuleApplication::instance() { return g_app; }
+bool ModuleApplication::loaded() { return g_app != nullptr; }
+
+ModuleApplication::ModuleApplication() { setObjectName(QStringLiteral("Application")); }
+
+ModuleApplication::~ModuleApplication() {
+    for (const QPointer<QWidget>& w : windows_)
+        if (w) delete w.data();
+}
+
+void ModuleApplication::load() {
+    if (g_app) return;
+    g_app = new ModuleApplication;
+    // Process-wide objects, in their order of creation.
+    F_Erro = new TF_Erro;
+    g_app->own(F_Erro);
+    DataModule_Library = new TDataModule_Library(g_app);
+    db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+void ModuleApplication::unload() {
+    if (!g_app) return;
+    ui::ExceptionHook::set({});
+    ModuleApplication* app = g_app;
+    g_app = nullptr;
+    delete app;
+    F_Erro = nullptr;
+    DataModule_Library = nullptr;
+}
+
+void ModuleApplication::own(QWidget* window) {
+    windows_.removeAll(nullptr);
+    windows_.push_back(window);
+}
+
+void ModuleApplication::HandleNeeded() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::runtime_error("the module needs the host's GUI application");
+}
+
+void ModuleApplication::handleException(QObject* sender, std::exception_ptr e) {
+    if (OnException) {
+        OnException(sender, e);
+    } else {
+        ui::ExceptionHook::handle(e);
+    }
+}
+

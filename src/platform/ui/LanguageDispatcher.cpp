@@ -1,0 +1,58 @@
+#include "platform/ui/LanguageDispatcher.h"
+
+#include <QWidget>
+
+namespace ui {
+
+LanguageDispatcher::LanguageDispatcher(QStringList languages, QObject* parent)
+    : QObject(parent), languages_(std::move(languages)) {}
+
+void LanguageDispatcher::setActiveLanguage(int language) {
+    if (language < 1 || language > languages_.size()) language = 1;
+    if (language == active_) return;
+    active_ = language;
+    emit activeLanguageChanged(active_);
+}
+
+LangComponent::LangComponent(QWidget* window, LanguageDispatcher* dispatcher)
+    : QObject(window), window_(window), dispatcher_(dispatcher) {
+    setObjectName(QStringLiteral("siLang"));
+    if (dispatcher)
+        connect(dispatcher, &LanguageDispatcher::activeLanguageChanged, this, &LangComponent::apply);
+}
+
+void LangComponent::addCaption(const QString& objectName, const char* property,
+                               const QStringList& texts) {
+    captions_.push_back(Caption{objectName, QByteArray(property), texts});
+}
+
+void LangComponent::addCustom(std::function<void(int)> apply) { custom_.push_back(std::move(apply)); }
+
+void LangComponent::addString(const QString& id, const QStringList& texts) { strings_.insert(id, texts); }
+
+int LangComponent::language() const { return dispatcher_ ? dispatcher_->activeLanguage() : 1; }
+
+QString LangComponent::pick(const QStringList& texts, int language) {
+    if (texts.isEmpty()) return {};
+    if (language >= 1 && language <= texts.size()) return texts.at(language - 1);
+    return texts.first();
+}
+
+QString LangComponent::string(const QString& id) const {
+    auto it = strings_.constFind(id);
+    return it == strings_.constEnd() ? id : pick(*it, language());
+}
+
+void LangComponent::apply() {
+    if (!window_) return;
+    const int lang = language();
+    for (const Caption& c : captions_) {
+        QObject* target = c.objectName.isEmpty()
+                              ? static_cast<QObject*>(window_.data())
+                              : window_->findChild<QObject*>(c.objectName);
+        if (target) target->setProperty(c.property.constData(), pick(c.texts, lang));
+    }
+    for (const auto& f : custom_) f(lang);
+}
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+// The language dispatcher and the per-window translation component that
+// follows it. The dispatcher holds the languages in order (1 = the first)
+// and the active one; each window's component keeps the window's captions
+// and string constants in every language and applies them when the
+// dispatcher's language changes.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+class LanguageDispatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit LanguageDispatcher(QStringList languages, QObject* parent = nullptr);
+
+    const QStringList& languages() const { return languages_; }
+    // 1-based number of the active language.
+    int activeLanguage() const { return active_; }
+    // Selects a language by number; a number outside 1..count selects 1.
+    void setActiveLanguage(int language);
+
+signals:
+    void activeLanguageChanged(int language);
+
+private:
+    QStringList languages_;
+    int active_ = 1;
+};
+
+class LangComponent : public QObject {
+    Q_OBJECT
+public:
+    // Follows `dispatcher` (may be null: the first language is used).
+    LangComponent(QWidget* window, LanguageDispatcher* dispatcher);
+
+    // A text property ("windowTitle", "text", "title", "toolTip", "placeholderText")
+    // of the child named `objectName` (empty: the window itself) in each
+    // language, in the dispatcher's order. Missing languages use the first text.
+    void addCaption(const QString& objectName, const char* property, const QStringList& texts);
+    // A caption applied by code (grid columns, report labels).
+    void addCustom(std::function<void(int language)> apply);
+    // String constants of the window (the component's IDS_ strings).
+    void addString(const QString& id, const QStringList& texts);
+    // The constant in the active language; the id itself when unknown.
+    QString string(const QString& id) const;
+
+    int language() const;
+    // Applies every caption for the active language.
+    void apply();
+
+private:
+    struct Caption {
+        QString objectName;
+        QByteArray property;
+        QStringList texts;
+    };
+    static QString pick(const QStringList& texts, int language);
+
+    QPointer<QWidget> window_;
+    QPointer<LanguageDispatcher> dispatcher_;
+    std::vector<Caption> captions_;
+    std::vector<std::function<void(int)>> custom_;
+    QHash<QString, QStringList> strings_;
+};
+
+}  // namespace ui
