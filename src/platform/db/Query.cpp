@@ -122,7 +122,7 @@ void Query::open() {
     if (isActive()) return;
     fire(beforeOpen, *this);
     Connection& conn = connection();
-    auto st = conn.prepare(sqlText());
+    auto st = conn.prepare(sqlText(), execMode_);
     bindParams(*st);
     if (!st->isQuery())
         throw DatabaseError(QStringLiteral("%1: o comando não devolve registros").arg(who()));
@@ -248,7 +248,7 @@ void Query::close() {
 }
 
 int Query::execSql() {
-    auto st = connection().prepare(sqlText());
+    auto st = connection().prepare(sqlText(), execMode_);
     bindParams(*st);
     return st->execute();
 }
@@ -259,7 +259,7 @@ void Query::refresh() {
     if (updatesPending())
         throw DatabaseError(QStringLiteral("%1: há alterações pendentes; não é possível atualizar").arg(who()));
     const int keep = cur_.pos;
-    auto st = connection().prepare(sqlText());
+    auto st = connection().prepare(sqlText(), execMode_);
     bindParams(*st);
     // Field types stay as they were; a failure leaves the old rows in place.
     detail::RowStore old = std::move(rows_);

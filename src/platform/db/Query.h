@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Params.h"
@@ -64,6 +65,11 @@ public:
     Params& params() { return params_; }
     const Params& params() const { return params_; }
     Param& paramByName(const QString& name) { return params_.byName(name); }
+    // ReadOnly for statements whose text a user composed (search words,
+    // filter criteria): they may read and order, never write or run a second
+    // statement. Applies to open, refresh and execSql.
+    void setExecMode(ExecMode mode) { execMode_ = mode; }
+    ExecMode execMode() const { return execMode_; }
 
     // ---- opening
     void open();
@@ -217,6 +223,7 @@ private:
     void notify(Fn&& fn);
 
     QString databaseName_ = QStringLiteral("Data_Base");
+    ExecMode execMode_ = ExecMode::Normal;
     QPointer<Database> registeredWith_;
     QStringList sql_;
     Params params_;

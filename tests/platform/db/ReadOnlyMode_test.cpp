@@ -5,6 +5,8 @@
 #include <QDir>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/DatabaseError.h"
 #include "suite/Installation.h"
 #include "suite/Session.h"
@@ -87,3 +89,24 @@ TEST_F(ReadOnlyMode, NormalModeStillRunsOneStatementOnly) {
 }
 
 }  // namespace
+
+// A query set to read-only mode keeps it for open, refresh and execSql.
+TEST_F(ReadOnlyMode, QueryInReadOnlyModeRefusesWritesOnEveryPath) {
+    db::Database d;
+    d.setDatabaseName(QStringLiteral("Data_Base"));
+    d.adoptHandle(session_.get());
+    db::Query q;
+    q.setExecMode(db::ExecMode::ReadOnly);
+    q.setSql({QStringLiteral("SELECT NOME FROM ORBEX_MAT.TESTE_LEITURA WHERE NOME = 'um'")});
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    q.refresh();
+    EXPECT_EQ(q.recordCount(), 1);
+    q.close();
+    q.setSql({QStringLiteral("DELETE FROM ORBEX_MAT.TESTE_LEITURA")});
+    EXPECT_THROW(q.execSql(), db::DatabaseError);
+    q.setSql({QStringLiteral("SELECT NOME FROM ORBEX_MAT.TESTE_LEITURA WHERE 1=1; DELETE FROM ORBEX_MAT.TESTE_LEITURA")});
+    EXPECT_THROW(q.open(), db::DatabaseError);
+    EXPECT_EQ(count(), 2);
+    d.detachHandle();
+}
