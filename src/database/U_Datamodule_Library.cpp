@@ -40,13 +40,18 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
     siLangDispatcher_Main = new ui::LanguageDispatcher(
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    // Every window's translation component follows this dispatcher, also
+    // those of the dialogs created before the data module.
+    ui::LanguageDispatcher::setMain(siLangDispatcher_Main);
 
     cxLocalizer = new ui::GridLocalizer(this);
     cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() = default;
+TDataModule_Library::~TDataModule_Library() {
+    if (ui::LanguageDispatcher::main() == siLangDispatcher_Main) ui::LanguageDispatcher::setMain(nullptr);
+}
 
 void TDataModule_Library::DataModuleCreate() {
     const QString file = QDir(hostFolder()).filePath(QStringLiteral("traducaodevexpress.ini"));

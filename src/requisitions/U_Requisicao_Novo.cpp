@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "database/U_Datamodule_Library.h"
 #include "platform/ui/LanguageDispatcher.h"
 
 TF_Requisicao_Novo* F_Requisicao_Novo = nullptr;
@@ -21,8 +20,7 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : QWidget(parent, Qt::Wi
     layout->addWidget(title);
     layout->addStretch();
 
-    siLang_Requisicao_Novo = new ui::LangComponent(
-        this, DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr);
+    siLang_Requisicao_Novo = new ui::LangComponent(this);
     const QStringList caption{QStringLiteral("Manutenção de Requisições"),
                               QStringLiteral("Mantenimiento de Requisiciones"),
                               QStringLiteral("Requisition Maintenance")};

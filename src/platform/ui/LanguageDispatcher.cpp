@@ -3,6 +3,24 @@
 #include <QWidget>
 
 namespace ui {
+namespace {
+QPointer<LanguageDispatcher> g_main;
+// Components following the main dispatcher, rebound when it changes.
+QList<LangComponent*>& mainFollowers() {
+    static QList<LangComponent*> list;
+    return list;
+}
+}  // namespace
+
+LanguageDispatcher* LanguageDispatcher::main() { return g_main; }
+
+void LanguageDispatcher::setMain(LanguageDispatcher* dispatcher) {
+    g_main = dispatcher;
+    for (LangComponent* c : mainFollowers()) {
+        c->follow(dispatcher);
+        c->apply();
+    }
+}
 
 LanguageDispatcher::LanguageDispatcher(QStringList languages, QObject* parent)
     : QObject(parent), languages_(std::move(languages)) {}
@@ -15,11 +33,25 @@ void LanguageDispatcher::setActiveLanguage(int language) {
 }
 
 LangComponent::LangComponent(QWidget* window, LanguageDispatcher* dispatcher)
-    : QObject(window), window_(window), dispatcher_(dispatcher) {
+    : QObject(window), window_(window) {
     setObjectName(QStringLiteral("siLang"));
-    if (dispatcher)
-        connect(dispatcher, &LanguageDispatcher::activeLanguageChanged, this, &LangComponent::apply);
+    followsMain_ = dispatcher == nullptr;
+    if (followsMain_) mainFollowers().push_back(this);
+    follow(followsMain_ ? LanguageDispatcher::main() : dispatcher);
 }
+
+LangComponent::~LangComponent() {
+    if (followsMain_) mainFollowers().removeAll(this);
+}
+
+void LangComponent::follow(LanguageDispatcher* dispatcher) {
+    disconnect(followed_);
+    dispatcher_ = dispatcher;
+    if (dispatcher)
+        followed_ = connect(dispatcher, &LanguageDispatcher::activeLanguageChanged, this, &LangComponent::apply);
+}
+
+LanguageDispatcher* LangComponent::dispatcher() const { return dispatcher_; }
 
 void LangComponent::addCaption(const QString& objectName, const char* property,
                                const QStringList& texts) {
@@ -31,6 +63,7 @@ void LangComponent::addCustom(std::function<void(int)> apply) { custom_.push_bac
 void LangComponent::addString(const QString& id, const QStringList& texts) { strings_.insert(id, texts); }
 
 int LangComponent::language() const { return dispatcher_ ? dispatcher_->activeLanguage() : 1; }
+
 
 QString LangComponent::pick(const QStringList& texts, int language) {
     if (texts.isEmpty()) return {};

@@ -26,6 +26,11 @@ public:
     // Selects a language by number; a number outside 1..count selects 1.
     void setActiveLanguage(int language);
 
+    // The application's main dispatcher, followed by every component created
+    // without one of its own (also by components created before it).
+    static LanguageDispatcher* main();
+    static void setMain(LanguageDispatcher* dispatcher);
+
 signals:
     void activeLanguageChanged(int language);
 
@@ -37,8 +42,10 @@ private:
 class LangComponent : public QObject {
     Q_OBJECT
 public:
-    // Follows `dispatcher` (may be null: the first language is used).
-    LangComponent(QWidget* window, LanguageDispatcher* dispatcher);
+    // Follows `dispatcher`; null follows the main dispatcher (the first
+    // language while there is none).
+    explicit LangComponent(QWidget* window, LanguageDispatcher* dispatcher = nullptr);
+    ~LangComponent() override;
 
     // A text property ("windowTitle", "text", "title", "toolTip", "placeholderText")
     // of the child named `objectName` (empty: the window itself) in each
@@ -62,9 +69,14 @@ private:
         QStringList texts;
     };
     static QString pick(const QStringList& texts, int language);
+    LanguageDispatcher* dispatcher() const;
+    void follow(LanguageDispatcher* dispatcher);
+    friend class LanguageDispatcher;
 
     QPointer<QWidget> window_;
     QPointer<LanguageDispatcher> dispatcher_;
+    bool followsMain_ = false;
+    QMetaObject::Connection followed_;
     std::vector<Caption> captions_;
     std::vector<std::function<void(int)>> custom_;
     QHash<QString, QStringList> strings_;
