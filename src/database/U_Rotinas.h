@@ -47,6 +47,8 @@ void TrocaTextoNaSQL(db::Query& query, const QString& antigo, const QString& nov
 bool RegistroFoiAlterado(const db::Query* query);
 // Enables or locks the controls inside a container, depth first: text edits
 // become read-only, other input controls disabled; labels and panels stay.
+// The inner widgets of one control (a combo box's edit, a grid's viewport,
+// a tab bar's scroll buttons) are parts of it and are not visited.
 void AtivaControles(QWidget* container, bool ativo);
 // `seVerdadeiro` when the condition converts to true, else `seFalso`.
 QVariant SeEntao(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso);
