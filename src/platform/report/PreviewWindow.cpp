@@ -1,0 +1,85 @@
+#include "platform/report/PreviewWindow.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+
+namespace report {
+
+PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QPrintPreviewDialog(parent), report_(report) {
+    setWindowTitle(report.title().isEmpty() ? QStringLiteral("Visualização") : report.title());
+    printer()->setFullPage(true);
+    printer()->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4),
+        report.orientation() == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0)));
+    printer()->setDocName(report.title());
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &PreviewWindow::drawPages);
+
+    saveAction_ = new QAction(QStringLiteral("Salvar como PDF..."), this);
+    saveAction_->setObjectName(QStringLiteral("saveAsPdfAction"));
+    connect(saveAction_, &QAction::triggered, this, &PreviewWindow::askAndSave);
+    if (auto* bar = findChild<QToolBar*>()) {
+        bar->addSeparator();
+        bar->addAction(saveAction_);
+    } else {
+        addAction(saveAction_);
+    }
+
+    // Through the dialog's own action when there is one, so its toolbar agrees.
+    if (auto* fit = findChild<QAction*>(QStringLiteral("fitPageAction"))) fit->trigger();
+    if (QPrintPreviewWidget* w = previewWidget()) w->setZoomMode(QPrintPreviewWidget::FitInView);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QPrintPreviewWidget* PreviewWindow::previewWidget() const { return findChild<QPrintPreviewWidget*>(); }
+
+int PreviewWindow::exec() {
+    error_ = nullptr;
+    const int result = QPrintPreviewDialog::exec();
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    return result;
+}
+
+// Exceptions must not cross Qt's event loop: the first one is kept and the
+// preview closes, so exec() rethrows it.
+void PreviewWindow::drawPages(QPrinter* p) {
+    if (error_) return;
+    try {
+        report_.print(*p);
+    } catch (...) {
+        error_ = std::current_exception();
+        reject();
+    }
+}
+
+bool PreviewWindow::saveAsPdf(const QString& path) {
+    try {
+        if (report_.exportPdf(path)) return true;
+        QMessageBox::information(this, QStringLiteral("Atenção"),
+                                 QStringLiteral("O relatório não tem páginas: nada foi gravado."));
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, QStringLiteral("Atenção"), e.message());
+    }
+    return false;
+}
+
+void PreviewWindow::askAndSave() {
+    QFileDialog dialog(this, QStringLiteral("Salvar como PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Arquivos PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QStringLiteral("relatorio.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    saveAsPdf(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace report
