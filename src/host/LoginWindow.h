@@ -1,0 +1,35 @@
+#pragma once
+// The login window of the host: user and password, OK and "Cancela". OK
+// hands both to a verifier; a refusal shows the verifier's message in the
+// window and lets the user try again. The password field is emptied after
+// every attempt, so the window keeps no password.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace host {
+
+class LoginWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Returns an empty text when the logon succeeded, else the message to
+    // show. Runs inside a Qt event handler, so it must not throw.
+    using Verifier = std::function<QString(const QString& user, const QString& password)>;
+
+    explicit LoginWindow(Verifier verifier, const QString& user = QString(), QWidget* parent = nullptr);
+
+    QString user() const;
+
+private:
+    void attempt();
+    void showMessage(const QString& text);
+
+    Verifier verifier_;
+    QLineEdit* userEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QLabel* message_ = nullptr;
+};
+
+}  // namespace host
