@@ -197,8 +197,9 @@ void AtivaControles(QWidget* container, bool ativo) {
         if (isContainer(w, kind)) AtivaControles(w, ativo);
         switch (kind) {
         case ControlKind::ReadOnlyText:
-            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(!ativo);
-            else w->setProperty("readOnly", !ativo);
+            // Through the property, so a data-aware edit records the lock
+            // itself and keeps it when its query opens later.
+            w->setProperty("readOnly", !ativo);
             break;
         case ControlKind::EnabledOnly: w->setEnabled(ativo); break;
         case ControlKind::Other: break;

@@ -1,5 +1,7 @@
 #include "platform/db/QueryTableModel.h"
 
+#include "platform/db/DisplayFormat.h"
+
 namespace db {
 
 QueryTableModel::QueryTableModel(DataSource* source, QObject* parent)
@@ -33,7 +35,7 @@ void QueryTableModel::rebuild() {
     const bool active = q && q->isActive() && source_->enabled();
     if (!configured_.isEmpty()) {
         for (const GridColumn& c : configured_) {
-            if (!c.visible) continue;
+            if (!c.visible && !keepHidden_) continue;
             columns_ << c;
             fields_.push_back(active ? q->findField(c.fieldName) : nullptr);
         }
@@ -65,6 +67,36 @@ int QueryTableModel::currentRow() const {
     return q && q->isActive() ? q->recNo() - 1 : -1;
 }
 
+void QueryTableModel::setKeepHiddenColumns(bool on) {
+    if (on == keepHidden_) return;
+    beginResetModel();
+    keepHidden_ = on;
+    rebuild();
+    endResetModel();
+}
+
+QString QueryTableModel::footerText(int column) const {
+    if (column < 0 || column >= columns_.size()) return {};
+    const GridColumn& c = columns_[column];
+    Query* q = query();
+    Field* f = fieldAt(column);
+    if (c.footer == FooterKind::None || !q || !q->isActive()) return {};
+    double total = 0;
+    if (c.footer == FooterKind::Count) {
+        total = q->recordCount();
+    } else if (f) {
+        try {
+            for (int row = 0; row < q->recordCount(); ++row) {
+                Query::RowScope scope(*q, row);
+                if (!f->isNull()) total += f->asFloat();
+            }
+        } catch (...) {
+            return {};  // a value that is not a number: no sum rather than a wrong one
+        }
+    }
+    return DisplayFormat::formatFloat(c.footerFormat, total);
+}
+
 int QueryTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int QueryTableModel::columnCount(const QModelIndex& parent) const {
@@ -86,6 +118,12 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QueryTableModel::cellData(Query& q, Field& f, const GridColumn& c, int row, int role) const {
+    if (c.checkBox && (role == Qt::DisplayRole || role == Qt::CheckStateRole)) {
+        if (role == Qt::DisplayRole) return {};
+        Query::RowScope scope(q, row);
+        const bool checked = f.asString().compare(c.checkedValue, Qt::CaseInsensitive) == 0;
+        return QVariant::fromValue(checked ? Qt::Checked : Qt::Unchecked);
+    }
     switch (role) {
     case Qt::DisplayRole: {
         Query::RowScope scope(q, row);
@@ -114,6 +152,7 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
         return c.fieldName;
     }
     if (role == Qt::TextAlignmentRole) {
+        if (c.titleAlignment) return QVariant::fromValue(c.titleAlignment | Qt::AlignVCenter);
         if (c.alignment) return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
         if (Field* f = fieldAt(section)) return QVariant::fromValue(f->alignment() | Qt::AlignVCenter);
     }

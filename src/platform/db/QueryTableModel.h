@@ -11,6 +11,9 @@
 
 namespace db {
 
+// What a column's footer cell sums up.
+enum class FooterKind { None, Count, Sum };
+
 struct GridColumn {
     QString fieldName;
     QString caption;        // empty: the field's display label
@@ -18,6 +21,17 @@ struct GridColumn {
     Qt::Alignment alignment;  // empty: the field's alignment
     QString displayFormat;  // empty: the field's display format
     bool visible = true;
+    Qt::Alignment titleAlignment;  // empty: as the cells
+    // A check-box column shows the field's value as a check box: checked when
+    // the value's text equals checkedValue (letter case ignored).
+    bool checkBox = false;
+    QString checkedValue = QStringLiteral("1");
+    QString uncheckedValue = QStringLiteral("0");
+    // The footer cell: the number of rows, or the sum of the column's
+    // non-null values, written through footerFormat (a number mask such as
+    // "Total:,0"; empty: the shortest form).
+    FooterKind footer = FooterKind::None;
+    QString footerFormat;
 };
 
 class QueryTableModel : public QAbstractTableModel {
@@ -37,11 +51,20 @@ public:
     int columnOf(const Field* field) const;
     // The query's current record as a row of this model, or -1.
     int currentRow() const;
+    // Whether configured columns that are not visible stay in the model (a
+    // view then hides them), so column numbers do not shift when a column is
+    // shown or hidden. Off by default.
+    void setKeepHiddenColumns(bool on);
+    bool keepHiddenColumns() const { return keepHidden_; }
+    // The footer cell of a column: its count or sum through its footer
+    // format; empty for a column without a footer.
+    QString footerText(int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // DisplayRole: the field's text for that row through the column's (or the
     // field's) display format; EditRole: the value; TextAlignmentRole.
+    // A check-box column gives CheckStateRole and no text.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -59,6 +82,7 @@ private:
     QList<GridColumn> columns_;
     std::vector<Field*> fields_;
     int rows_ = 0;
+    bool keepHidden_ = false;
 };
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "platform/ui/GridLocalizer.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QPointer>
 #include <QTextStream>
 
@@ -34,7 +35,6 @@ bool GridLocalizer::loadFromFile(const QString& path) {
         sections.back().second.insert(line.left(eq).trimmed(), line.mid(eq + 1));
     }
     sections_ = std::move(sections);
-    setLanguageIndex(index_);
     return true;
 }
 
@@ -44,9 +44,13 @@ QStringList GridLocalizer::languages() const {
     return names;
 }
 
-void GridLocalizer::setLanguageIndex(int index) {
+void GridLocalizer::setLanguageIndex(int index) { requested_ = index; }
+
+// The requested index is kept as asked and clamped to the languages loaded
+// now, so selecting before or after loading the file gives the same result.
+int GridLocalizer::languageIndex() const {
     const int last = static_cast<int>(sections_.size()) - 1;
-    index_ = last < 0 ? 0 : std::clamp(index, 0, last);
+    return last < 0 ? 0 : std::clamp(requested_, 0, last);
 }
 
 void GridLocalizer::setActive(bool on) {
@@ -60,8 +64,8 @@ void GridLocalizer::setActive(bool on) {
 bool GridLocalizer::active() const { return g_current == this; }
 
 QString GridLocalizer::text(const QString& id, const QString& builtin) const {
-    if (!active() || index_ >= static_cast<int>(sections_.size())) return builtin;
-    const auto& table = sections_[static_cast<size_t>(index_)].second;
+    if (!active() || sections_.empty()) return builtin;
+    const auto& table = sections_[static_cast<size_t>(languageIndex())].second;
     auto it = table.constFind(id);
     return it == table.constEnd() ? builtin : *it;
 }

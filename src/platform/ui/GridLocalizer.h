@@ -23,7 +23,7 @@ public:
     QStringList languages() const;
     // Selects a language by 0-based index, clamped to the file's languages.
     void setLanguageIndex(int index);
-    int languageIndex() const { return index_; }
+    int languageIndex() const;
     // An active localizer is the one grids read.
     void setActive(bool on);
     bool active() const;
@@ -35,7 +35,7 @@ public:
 
 private:
     std::vector<std::pair<QString, QHash<QString, QString>>> sections_;
-    int index_ = 0;
+    int requested_ = 0;
 };
 
 }  // namespace ui

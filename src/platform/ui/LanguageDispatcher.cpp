@@ -65,9 +65,10 @@ void LangComponent::addString(const QString& id, const QStringList& texts) { str
 int LangComponent::language() const { return dispatcher_ ? dispatcher_->activeLanguage() : 1; }
 
 
+// An empty or missing text in a language shows the first language's text.
 QString LangComponent::pick(const QStringList& texts, int language) {
     if (texts.isEmpty()) return {};
-    if (language >= 1 && language <= texts.size()) return texts.at(language - 1);
+    if (language >= 1 && language <= texts.size() && !texts.at(language - 1).isEmpty()) return texts.at(language - 1);
     return texts.first();
 }
 

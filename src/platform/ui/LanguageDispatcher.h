@@ -49,7 +49,8 @@ public:
 
     // A text property ("windowTitle", "text", "title", "toolTip", "placeholderText")
     // of the child named `objectName` (empty: the window itself) in each
-    // language, in the dispatcher's order. Missing languages use the first text.
+    // language, in the dispatcher's order. A missing or empty text uses the
+    // first language's text.
     void addCaption(const QString& objectName, const char* property, const QStringList& texts);
     // A caption applied by code (grid columns, report labels).
     void addCustom(std::function<void(int language)> apply);

@@ -16,12 +16,15 @@ ModalRunner::Runner& runner() {
 
 constexpr const char* kResult = "modalResult";
 
-// Ends the loop when the window is hidden, closed or destroyed.
+// Ends the loop when the window is hidden or destroyed. A close request
+// alone does not end it (the window may refuse to close, e.g. when the user
+// cancels a save prompt), nor does minimising (a spontaneous hide that
+// leaves the window visible).
 class HideWatcher : public QObject {
 public:
     explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop_->quit();
+        if (e->type() == QEvent::Hide && !static_cast<QWidget*>(o)->isVisible()) loop_->quit();
         return QObject::eventFilter(o, e);
     }
 

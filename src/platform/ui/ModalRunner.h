@@ -9,7 +9,7 @@ class QWidget;
 
 namespace ui {
 
-// Result codes of a modal window (the VCL's mrOk, mrCancel...).
+// Result codes of a modal window.
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 class ModalRunner {

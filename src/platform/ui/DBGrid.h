@@ -1,0 +1,112 @@
+#pragma once
+// A data grid over the query of a DataSource (through db::QueryTableModel).
+//
+// - Columns are declared (field, caption, width, alignments, display
+//   format, visibility, check box, footer) or, when none are, made from the
+//   query's visible fields. Declared columns keep their numbers whether
+//   they are shown or hidden.
+// - The selected row is the query's current record, both ways: choosing a
+//   row moves the query (a move the query refuses puts the selection back),
+//   and moving the query selects its row.
+// - selectedIndex is the column of the selected cell.
+// - Text cells are never edited in the grid. A check-box column toggles its
+//   field between its checked and unchecked values by a click or the space
+//   bar (the row is put in edit state and posted at once), unless the grid
+//   is read-only.
+// - An optional footer row shows each column's count or sum.
+// - An owner-draw hook chooses the colours of each cell.
+// Handlers of the signals may throw: what they throw goes to the exception
+// hook, never to Qt.
+#include <QTableView>
+
+#include "platform/db/QueryTableModel.h"
+#include "platform/ui/GridDelegate.h"
+
+namespace ui {
+
+class GridFooter;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    // The query behind the source, or null.
+    db::Query* query() const;
+    db::QueryTableModel* gridModel() const { return model_; }
+
+    // ---- columns
+    void setColumns(const QList<db::GridColumn>& columns);
+    // The declared columns, or the columns made from the fields.
+    QList<db::GridColumn> columns() const;
+    int columnCount() const;
+    db::GridColumn column(int index) const;
+    // Changes one column (the columns made from the fields become declared).
+    void setColumn(int index, const db::GridColumn& column);
+    void setColumnVisible(int index, bool visible);
+    bool isColumnVisible(int index) const;
+    // The first column showing that field (letter case ignored), or -1.
+    int columnOfField(const QString& fieldName) const;
+    QString fieldNameAt(int index) const;
+    // The column's field in the open query, or null.
+    db::Field* fieldAt(int index) const;
+
+    // ---- behaviour
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool isReadOnly() const { return readOnly_; }
+    // Whether the whole row is highlighted (on by default) or one cell.
+    void setRowSelect(bool on);
+    int selectedIndex() const;
+    void setSelectedIndex(int column);
+    // The next shown column, from the last back to the first.
+    void selectNextColumn();
+    // Toggles a check-box cell (see above); nothing for other cells.
+    void toggleCheck(int row, int column);
+
+    void setDrawHook(GridDrawHook hook);
+    GridDelegate* gridDelegate() const { return delegate_; }
+
+    // ---- footer: shown when forced or when a column has a footer
+    void setFooterVisible(bool on);
+    bool isFooterVisible() const;
+    QString footerText(int column) const;
+
+signals:
+    void titleClick(int column, const QString& fieldName);
+    void cellClick(int row, int column);
+    void dblClick();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void updateGeometries() override;
+
+private:
+    void afterReset();
+    void applyColumnLayout();
+    void syncToQuery();
+    void materializeColumns();
+    int defaultWidth(int column) const;
+    void onClicked(const QModelIndex& index);
+    void refreshFooter();
+
+    db::QueryTableModel* model_ = nullptr;
+    GridDelegate* delegate_;
+    GridFooter* footer_;
+    QList<db::GridColumn> declared_;
+    bool readOnly_ = false;
+    bool rowSelect_ = true;
+    bool footerForced_ = false;
+    bool syncing_ = false;
+    bool applyingLayout_ = false;
+    int selectedColumn_ = 0;
+    // Footer texts, computed again after the rows change.
+    mutable QStringList footerTexts_;
+    mutable bool footerDirty_ = true;
+};
+
+}  // namespace ui

@@ -1,0 +1,206 @@
+#include "platform/ui/DataLineEdit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "platform/db/Field.h"
+#include "platform/ui/Guard.h"
+
+namespace ui {
+
+DataLineEdit::DataLineEdit(QWidget* parent) : QLineEdit(parent), link_(this) {
+    connect(&link_, &FieldLink::recordChanged, this, &DataLineEdit::load);
+    connect(&link_, &FieldLink::stateChanged, this, &DataLineEdit::updateReadOnly);
+    connect(this, &QLineEdit::textEdited, this, &DataLineEdit::onTextEdited);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // Text set by code while the record is being edited is written like
+        // typed text.
+        if (!loading_ && link_.editing()) pending_ = true;
+    });
+    updateReadOnly();
+}
+
+void DataLineEdit::setCharCase(CharCase c) {
+    charCase_ = c;
+    if (pending_) onTextEdited(text());
+}
+
+void DataLineEdit::load() {
+    db::Field* f = link_.field();
+    QString t;
+    try {
+        if (f) t = fieldText(*f, hasFocus());
+    } catch (...) {
+        // A value that cannot be formatted shows nothing rather than
+        // breaking the refresh of the other controls.
+    }
+    aboutToShow(f, t);
+    loading_ = true;
+    setText(t);
+    loading_ = false;
+    pending_ = false;
+    updateReadOnly();
+}
+
+void DataLineEdit::reset() { load(); }
+
+void DataLineEdit::commit() {
+    if (!pending_) return;
+    db::Field* f = link_.field();
+    if (!f) {
+        load();
+        return;
+    }
+    if (!link_.edit()) {
+        throw std::runtime_error(
+            QStringLiteral("O campo '%1' não pode ser alterado agora.").arg(f->displayLabel()).toStdString());
+    }
+    QString t = text();
+    if (charCase_ == CharCase::Upper) t = t.toUpper();
+    if (charCase_ == CharCase::Lower) t = t.toLower();
+    writeField(*f, t);
+    // The field took the text: show it as the field formats it.
+    load();
+}
+
+void DataLineEdit::setReadOnly(bool on) {
+    ownerReadOnly_ = on;
+    updateReadOnly();
+}
+
+void DataLineEdit::updateReadOnly() {
+    const bool ro = ownerReadOnly_ || !link_.canModify();
+    if (ro == isReadOnly()) return;
+    applyingReadOnly_ = true;
+    QLineEdit::setReadOnly(ro);
+    applyingReadOnly_ = false;
+}
+
+void DataLineEdit::changeEvent(QEvent* e) {
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::ReadOnlyChange && !applyingReadOnly_) {
+        ownerReadOnly_ = isReadOnly();
+        updateReadOnly();
+    }
+}
+
+bool DataLineEdit::beginEdit() {
+    bool ok = false;
+    guarded([&] { ok = link_.edit(); });
+    return ok;
+}
+
+void DataLineEdit::onTextEdited(const QString& typed) {
+    if (!link_.editing() && !beginEdit()) {
+        load();  // the text could not be changed after all
+        return;
+    }
+    pending_ = true;
+    QString t = typed;
+    if (charCase_ == CharCase::Upper) t = t.toUpper();
+    if (charCase_ == CharCase::Lower) t = t.toLower();
+    if (t != typed) {
+        const int pos = cursorPosition();
+        setText(t);
+        setCursorPosition(pos);
+    }
+}
+
+bool DataLineEdit::changesText(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) return true;
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
+        e->matches(QKeySequence::Redo) || e->matches(QKeySequence::DeleteEndOfWord) ||
+        e->matches(QKeySequence::DeleteStartOfWord) || e->matches(QKeySequence::DeleteEndOfLine) ||
+        e->matches(QKeySequence::DeleteCompleteLine))
+        return true;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint();
+}
+
+void DataLineEdit::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        bool ok = true;
+        guarded([&] {
+            ok = false;
+            commit();
+            ok = true;
+        });
+        if (!ok) {
+            selectAll();
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);  // leaves Enter to the window
+        return;
+    }
+    case Qt::Key_Escape:
+        if (pending_) {
+            reset();
+            selectAll();
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+        return;
+    default: break;
+    }
+    if (!isReadOnly() && changesText(e) && !link_.editing() && !beginEdit()) {
+        updateReadOnly();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DataLineEdit::focusInEvent(QFocusEvent* e) {
+    // A field made read-only by code tells no one: look again on entry.
+    updateReadOnly();
+    if (!pending_) {
+        // Show the edit form of the value (the display form may differ).
+        db::Field* f = link_.field();
+        QString t;
+        try {
+            if (f) t = fieldText(*f, true);
+        } catch (...) {
+        }
+        if (f && t != text()) {
+            aboutToShow(f, t);
+            loading_ = true;
+            setText(t);
+            loading_ = false;
+        }
+    }
+    QLineEdit::focusInEvent(e);
+}
+
+void DataLineEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // A pop-up or another window taking the focus is not leaving the edit.
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    bool ok = true;
+    guarded([&] {
+        ok = false;
+        commit();
+        if (onExit) onExit();
+        ok = true;
+    });
+    if (!ok) {
+        keepFocusAfterFailure();
+        return;
+    }
+    if (!pending_) load();  // back to the display form
+}
+
+void DataLineEdit::keepFocusAfterFailure() {
+    // Taking the focus back inside the focus change would confuse it: done
+    // as soon as the change is over.
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    });
+}
+
+}  // namespace ui
