@@ -10,7 +10,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/C_Global_Form.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -79,28 +83,67 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
     const QString message = exceptionMessage(e);
     if (!message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
-        sMensagemTecnica = message;
-        db::Query q;
-        q.setSql({QStringLiteral("select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual")});
-        q.paramByName(QStringLiteral("1")).setAsString(message);
-        q.open();
-        Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
-        ui::ModalRunner::exec(this);
+        showMessage(message);
         return;
     }
     showOnlineAccountingInconsistencies();
 }
 
-void TF_Erro::showOnlineAccountingInconsistencies() {
+void TF_Erro::showMessage(const QString& message) {
+    sMensagemTecnica = message;
     db::Query q;
-    q.setSql({QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
-              QStringLiteral("END;")});
+    q.setSql({QStringLiteral("select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    q.paramByName(QStringLiteral("1")).setAsString(message);
+    q.open();
+    Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    ui::ModalRunner::exec(this);
+}
+
+namespace {
+
+void runBlock(const QString& block) {
+    db::Query q;
+    q.setSql({block});
     q.execSql();
-    // The list of inconsistencies is shown by its own window (added with the
-    // base windows); the reset below runs whatever happened while showing it.
-    q.setSql({QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-              QStringLiteral("  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;")});
-    q.execSql();
+}
+
+// Shows the recorded inconsistencies when there are any; returns what went
+// wrong instead of throwing, so the caller can reset them first.
+std::exception_ptr showInconsistencyList() {
+    try {
+        std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia, void (*)(TF_ProcessarContabilizacaoInconsistencia*)>
+            window(framework::CreateForm<TF_ProcessarContabilizacaoInconsistencia>(),
+                   [](TF_ProcessarContabilizacaoInconsistencia* w) { w->Free(); });
+        window->Q_Inconsistencia->close();
+        window->Q_Inconsistencia->open();
+        if (!window->Q_Inconsistencia->isEmpty()) ui::ModalRunner::exec(window.get());
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+}  // namespace
+
+// The inconsistencies are recorded, listed and reset in that order; the reset
+// runs whatever happened while listing them, so none is left behind for the
+// next accounting. A failure of the listing is shown afterwards as an
+// ordinary error (unless it was an Abort, already shown); a failure of the
+// recording or of the reset propagates.
+void TF_Erro::showOnlineAccountingInconsistencies() {
+    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+             QStringLiteral("END;"));
+    const std::exception_ptr failure = showInconsistencyList();
+    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+             QStringLiteral("  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+    if (!failure) return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::Abort&) {
+        // Its message was shown already.
+    } catch (...) {
+        showMessage(exceptionMessage(failure));
+    }
 }
 
 void TF_Erro::SpeedButton1Click() { ui::ModalRunner::finish(this, ui::mrOk); }

@@ -27,6 +27,8 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
 private:
+    // The dialog with the server's text for a technical message.
+    void showMessage(const QString& message);
     void showOnlineAccountingInconsistencies();
 };
 
