@@ -5,6 +5,10 @@
 
 #include "database/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/ui/Guard.h"
 
@@ -26,6 +30,14 @@ void ModuleApplication::load() {
     if (g_app) return;
     g_app = new ModuleApplication;
     // Process-wide objects, in their order of creation.
+    F_PesquisaGlobal = new TF_PesquisaGlobal;
+    g_app->own(F_PesquisaGlobal);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
+    g_app->own(F_PesquisaGlobal2);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    g_app->own(F_PesquisaGlobal5);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;  // clears its global when freed
+    g_app->own(F_PesquisaGlobal5Report);
     F_Erro = new TF_Erro;
     g_app->own(F_Erro);
     DataModule_Library = new TDataModule_Library(g_app);
@@ -38,6 +50,9 @@ void ModuleApplication::unload() {
     ModuleApplication* app = g_app;
     g_app = nullptr;
     delete app;
+    F_PesquisaGlobal = nullptr;
+    F_PesquisaGlobal2 = nullptr;
+    F_PesquisaGlobal5 = nullptr;
     F_Erro = nullptr;
     DataModule_Library = nullptr;
 }

@@ -5,6 +5,9 @@
 #include "database/U_Datamodule_Library.h"
 #include "database/U_Rotinas.h"
 #include "errors/U_Erro.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "module/ModuleApplication.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
@@ -92,6 +95,9 @@ extern "C" void LibExit() {
         global = nullptr;
         delete object;
     };
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
     release(F_Erro);
     release(DataModule_Library);
 }
