@@ -22,15 +22,7 @@
 
 TF_Erro* F_Erro = nullptr;
 
-QString exceptionMessage(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
-}
+QString exceptionMessage(std::exception_ptr e) { return ui::exceptionText(e); }
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_Erro"));

@@ -11,7 +11,9 @@ ExceptionHook::Handler& hook() {
     return h;
 }
 
-QString describe(std::exception_ptr e) {
+}  // namespace
+
+QString exceptionText(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
@@ -20,8 +22,6 @@ QString describe(std::exception_ptr e) {
         return QStringLiteral("Erro desconhecido.");
     }
 }
-
-}  // namespace
 
 void ExceptionHook::set(Handler h) { hook() = std::move(h); }
 bool ExceptionHook::isSet() { return static_cast<bool>(hook()); }
@@ -38,7 +38,7 @@ void ExceptionHook::handle(std::exception_ptr e) noexcept {
         // learns what went wrong from the plain box below.
     }
     try {
-        MessageDialogs::error(describe(e));
+        MessageDialogs::error(exceptionText(e));
     } catch (...) {
     }
 }

@@ -4,6 +4,7 @@
 // message was shown) and hands any other exception to the process-wide hook
 // (the module points it at its error dialog).
 #include <QObject>
+#include <QString>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -21,6 +22,10 @@ public:
     // Hands an exception to the hook. Never throws.
     static void handle(std::exception_ptr e) noexcept;
 };
+
+// The text of an exception ("Erro desconhecido." for one that is not a
+// std::exception).
+QString exceptionText(std::exception_ptr e);
 
 // Runs fn; Abort ends it silently, anything else goes to the hook.
 void guarded(const std::function<void()>& fn) noexcept;
