@@ -47,24 +47,10 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     Pesquisar1->setEnabled(palavra);
     if (palavra) PreencheColunas(DefaultField, DefaultOperator);
 
-    QVariant resultado;
-    try {
-        if (Executa() == ui::mrOk) resultado = Query->field(ResultField - 1).value();
-    } catch (...) {
-        Query->close();
-        throw;
-    }
-    Query->close();
-    return resultado;
+    return ResultadoModal(ResultField);
 }
 
-void TF_PesquisaGlobal2::B_PesquisaClick() {
-    ui::HourGlass hourGlass;
-    QStringList sql = Query->sql();
-    InsereCondicao(sql);
-    Query->setSql(sql);
-    Query->open();
-}
+void TF_PesquisaGlobal2::B_PesquisaClick() { ExecutaPesquisa(); }
 
 QWidget* TF_PesquisaGlobal2::FocoInicial() { return Word_Search; }
 

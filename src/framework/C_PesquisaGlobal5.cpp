@@ -67,25 +67,11 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
             if (ComboBox1->itemText(i).compare(kRowId, Qt::CaseInsensitive) == 0) ComboBox1->removeItem(i);
     }
 
-    QVariant resultado;
-    try {
-        if (Executa() == ui::mrOk) resultado = Query->field(ResultField - 1).value();
-    } catch (...) {
-        Query->close();
-        throw;
-    }
-    Query->close();
-    return resultado;
+    return ResultadoModal(ResultField);
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
-    {
-        ui::HourGlass hourGlass;
-        QStringList sql = Query->sql();
-        InsereCondicao(sql);
-        Query->setSql(sql);
-        Query->open();
-    }
+    ExecutaPesquisa();
     AposPesquisa();
 }
 

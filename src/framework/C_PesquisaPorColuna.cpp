@@ -10,6 +10,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
 
 namespace {
@@ -70,6 +71,26 @@ TF_PesquisaPorColuna::TF_PesquisaPorColuna(QWidget* parent, const QStringList& o
 QStringList TF_PesquisaPorColuna::Linhas(const QString& sql) {
     static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
     return sql.split(quebra);
+}
+
+void TF_PesquisaPorColuna::ExecutaPesquisa() {
+    ui::HourGlass hourGlass;
+    QStringList sql = Query->sql();
+    InsereCondicao(sql);
+    Query->setSql(sql);
+    Query->open();
+}
+
+QVariant TF_PesquisaPorColuna::ResultadoModal(int campoResultado) {
+    QVariant resultado;
+    try {
+        if (Executa() == ui::mrOk) resultado = Query->field(campoResultado - 1).value();
+    } catch (...) {
+        Query->close();
+        throw;
+    }
+    Query->close();
+    return resultado;
 }
 
 void TF_PesquisaPorColuna::InsereCondicao(QStringList& sql, const QStringList& extra) const {

@@ -41,6 +41,12 @@ protected:
     // marker and the WHERE line of the chosen column, operator, case mode and
     // typed text; `extra` lines follow the WHERE line.
     void InsereCondicao(QStringList& sql, const QStringList& extra = {}) const;
+    // The word search: the condition replaced and the query reopened, under
+    // the hourglass.
+    void ExecutaPesquisa();
+    // Runs the dialog modally and returns column `campoResultado` (1-based)
+    // of the chosen row, or Null; the query is closed however it ends.
+    QVariant ResultadoModal(int campoResultado);
     // Fills ComboBox1 with the open query's field names and selects the
     // 1-based entries `campo` of ComboBox1 and `operador` of ComboBox2.
     void PreencheColunas(int campo, int operador);
