@@ -65,7 +65,7 @@ extern "C" void DBSync(void* /*application*/, void* databaseHandle, void* /*rese
 
 extern "C" void executa_requisicao(void* /*application*/, bool modal) {
     ModuleApplication::load();
-    auto* window = new TF_Requisicao_Novo;
+    auto* window = framework::CreateForm<TF_Requisicao_Novo>();
     ModuleApplication::instance()->own(window);
     F_Requisicao_Novo = window;
     if (!modal) {
