@@ -1,0 +1,139 @@
+// Benchmark of the requisition list and item statements on volume data: the
+// median time of opening the list of one company for the last 60 days
+// (every derived value: movement type, warehouses, service orders, customer,
+// asset, total cost through the average cost of each item) and of opening
+// the items of one requisition, each against a plain select of the same rows
+// through the same data layer, printed as ratios.
+// Usage: bench_lista [SCALE]      (default 0.2: 20,000 requisitions)
+//        bench_lista --db DIR     (a folder made by orbex-db init --scale)
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "requisitions/U_Requisicao_Registros.h"
+#include "suite/Installation.h"
+#include "suite/ScaleData.h"
+#include "suite/ServerClock.h"
+#include "suite/Session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Median milliseconds of `runs` calls of `work`.
+double medianMillis(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+void bindList(db::Query& q, double empresa, const QDate& hoje) {
+    for (int i = 0; i < q.params().count(); ++i) {
+        db::Param& p = q.params().at(i);
+        const QString n = p.name().toUpper();
+        if (n == QLatin1String("CODIGO_EMPRESA")) p.setValue(empresa);
+        else if (n == QLatin1String("DATA_INICIAL")) p.setAsDateTime(QDateTime(hoje.addDays(-60), QTime(0, 0)));
+        else if (n == QLatin1String("DATA_FINAL")) p.setAsDateTime(QDateTime(hoje, QTime(0, 0)));
+        else if (n == QLatin1String("CODIGO_TIPO_MOVIMENTACAO")) p.setValue(QStringLiteral("0"));
+        else if (n == QLatin1String("ATENDIDA")) p.setValue(2.0);
+        else p.setValue(1.0);  // CANCELADA, EXPIRADA
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp;
+    QString folder;
+    if (argc > 2 && QString::fromLatin1(argv[1]) == QLatin1String("--db")) {
+        folder = QString::fromLocal8Bit(argv[2]);
+    } else {
+        suite::ScaleOptions options;
+        options.factor = argc > 1 ? std::atof(argv[1]) : 0.2;
+        folder = QDir(tmp.path()).filePath(QStringLiteral("scale"));
+        suite::Installation::initialize(folder);
+        const auto t0 = Clock::now();
+        const suite::ScaleCounts c = suite::ScaleData::generate(folder, options);
+        std::printf("generated scale %.3g: %lld requisitions, %lld items in %.1f s\n", options.factor,
+                    static_cast<long long>(c.requisitions), static_cast<long long>(c.items),
+                    std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    auto session = db::Connection::openOwnerSession(folder);
+    db::Database database;
+    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.adoptHandle(session.get());
+    const QDate hoje = suite::ServerClock::now().date();
+
+    // The company with the most requisitions in the period.
+    db::Query empresas;
+    empresas.setSql({QStringLiteral("SELECT CODIGO_EMPRESA, COUNT(*) N FROM ORBEX_MAT.REQUISICAO"
+                                    " WHERE DATA >= TRUNC(SYSDATE) - 60 GROUP BY CODIGO_EMPRESA ORDER BY 2 DESC")});
+    empresas.open();
+    if (empresas.isEmpty()) {
+        std::fprintf(stderr, "bench_lista: no requisition in the last 60 days\n");
+        return 1;
+    }
+    const double empresa = empresas.field(0).asFloat();
+
+    db::Query lista;
+    lista.setSql(requisicao::sqlRequisicoesMateriais());
+    db::Query simples;
+    simples.setSql({QStringLiteral("SELECT R.* FROM ORBEX_MAT.REQUISICAO R WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA"
+                                   " AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL AND R.TIPO_REQUISICAO = 'A'"
+                                   " ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO")});
+    bindList(lista, empresa, hoje);
+    bindList(simples, empresa, hoje);
+    int rows = 0;
+    const double tLista = medianMillis(5, [&] {
+        lista.close();
+        lista.open();
+        rows = lista.recordCount();
+    });
+    const double tSimples = medianMillis(5, [&] {
+        simples.close();
+        simples.open();
+    });
+    std::printf("list of company %.0f, 60 days, every situation: %d rows, median %.1f ms;"
+                " plain select %.1f ms; ratio %.1f\n",
+                empresa, rows, tLista, tSimples, tLista / std::max(tSimples, 0.001));
+
+    // Items of the requisitions just listed, one opening each.
+    db::Query itens;
+    itens.setSql(requisicao::sqlItensRequisicao());
+    db::Query itensSimples;
+    itensSimples.setSql({QStringLiteral("SELECT I.* FROM ORBEX_MAT.ITEM_REQUISICAO I WHERE I.ANO_REQUISICAO ="
+                                        " :ANO_REQUISICAO AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO")});
+    std::vector<std::pair<double, double>> chaves;
+    for (lista.first(); !lista.eof() && chaves.size() < 200; lista.next())
+        chaves.emplace_back(lista.fieldByName(QStringLiteral("ANO_REQUISICAO")).asFloat(),
+                            lista.fieldByName(QStringLiteral("NUMERO_REQUISICAO")).asFloat());
+    auto abreItens = [&](db::Query& q) {
+        for (const auto& [ano, numero] : chaves) {
+            q.close();
+            q.paramByName(QStringLiteral("ANO_REQUISICAO")).setValue(ano);
+            q.paramByName(QStringLiteral("NUMERO_REQUISICAO")).setValue(numero);
+            q.open();
+        }
+    };
+    const double tItens = medianMillis(3, [&] { abreItens(itens); }) / static_cast<double>(chaves.size());
+    const double tItensSimples =
+        medianMillis(3, [&] { abreItens(itensSimples); }) / static_cast<double>(chaves.size());
+    std::printf("items of one requisition: median %.3f ms per opening; plain select %.3f ms; ratio %.1f\n", tItens,
+                tItensSimples, tItens / std::max(tItensSimples, 0.0001));
+    return 0;
+}
