@@ -7,11 +7,14 @@
 // Every header is checked here before it is saved (Q_RequisicaoBeforePost),
 // whichever window posts it: the detail window edits the current row of
 // Q_Requisicao through DSQ_Requisicao.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "framework/C_EntryGrid2.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -24,6 +27,8 @@ class Query;
 class UpdateSql;
 }  // namespace db
 namespace ui {
+struct GridCell;
+struct GridCellColors;
 class DateEdit;
 class DBGrid;
 class DBLookupComboBox;
@@ -35,6 +40,8 @@ class TF_Requisicao_Novo : public TF_EntryGrid2 {
     Q_OBJECT
 public:
     explicit TF_Requisicao_Novo(QWidget* parent = nullptr);
+    // Forgets itself as F_Requisicao_Novo.
+    ~TF_Requisicao_Novo() override;
 
     // ---- life
     // Base creation; the detail window; MainTable; the first opening of
@@ -128,8 +135,31 @@ protected:
     // Where the approval window opens (sbAprovarClick after its checks,
     // sbConsultarClick at once); `consulta` true only consults.
     virtual void AbreAprovacao(bool consulta, const QString& nome_usuario);
+    // Runs FormClose, then lets the window close.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Grid columns whose visibility depends on the list.
+    static constexpr int kColunaFuncionario = 6;
+    static constexpr int kColunaCancelamento = 12;
+    static constexpr int kColunaExpiracao = 13;
+
+    // Text colour of a list row: white on the selected row of the focused
+    // grid, black for material requisitions, red for employee ones.
+    ui::GridCellColors corDaLinha(const ui::GridCell& c) const;
+    // Whether the window user created the requisition or is the creator's
+    // direct superior (no message).
+    bool usuarioOuSuperiorDe(const QString& solicitante);
+    // Whether the database holds the current requisition as attended
+    // ("Sim" in the list: attended and, for material requisitions, not
+    // cancelled), whatever the list read earlier.
+    bool atendidaGravada();
+    // Deletes the current row: the cached delete is applied and committed in
+    // one transaction; on failure nothing is deleted and the row is back.
+    void excluiLinhaAtual();
+    // Puts the list back on the requisition with this year and number.
+    void reabreEm(double ano, double numero);
+
     // Delete and alter buttons for the current row.
     void regrasDosBotoes();
     // Binds the filters to the current statement and opens it.
@@ -145,6 +175,9 @@ private:
     void mostraCancelamento();
 
     QString usuario_;
+    // Year and number of every header inserted during the current "Novo",
+    // in order, so the list can return to the last one stored.
+    QList<QPair<double, double>> novos_;
 };
 
 // The most recently created requisition list window.

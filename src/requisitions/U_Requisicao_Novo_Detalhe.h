@@ -13,6 +13,7 @@
 
 #include "framework/C_DetailGrid2.h"
 
+class QFrame;
 class QLabel;
 class TF_Requisicao_Novo;
 
@@ -22,6 +23,7 @@ class Query;
 class UpdateSql;
 }  // namespace db
 namespace ui {
+class LangComponent;
 class DBDateEdit;
 class DBEdit;
 class DBGrid;
@@ -35,6 +37,7 @@ class TF_Requisicao_Novo_Detalhe : public TF_DetailGrid2 {
 public:
     // `lista` owns the window and holds the header query.
     explicit TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo* lista);
+    ~TF_Requisicao_Novo_Detalhe() override;
 
     // ---- life
     void FormCreate() override;
@@ -84,6 +87,7 @@ public:
     TF_Requisicao_Novo* lista() const { return lista_; }
 
     // ---- components
+    QFrame* ToolButton1 = nullptr;  // divider before B_Print
     ui::SpeedButton* B_Print = nullptr;
     ui::Panel* Panel1 = nullptr;
     ui::DBText* DBText1 = nullptr;
@@ -134,6 +138,7 @@ public:
     db::Query* Q_Familia_Grupo = nullptr;
     db::Query* Q_CotaConsumo = nullptr;
     db::Query* Q_Requisicao_atualiza = nullptr;
+    ui::LangComponent* siLang_Requisicao_Novo_Detalhe = nullptr;
 
 protected:
     // The requisition print; the print form is added with the print of
@@ -147,7 +152,35 @@ private:
     // Shows or hides the grid's receipt columns ("Recebida", "Retorno").
     void mostraColunasRecepcao(bool mostrar);
 
+    // Builds the controls, the grid and the translations (layout unit).
+    void criaComponentes();
+    void criaTraducoes();
+    // Binds every header control to the list's DSQ_Requisicao once the
+    // list has built it.
+    void ligaCabecalho();
+    // The header row: the list's Q_Requisicao (MainTable until the list
+    // exists).
+    db::Query* cabecalho() const;
+    // A header field's value; null without a header row or such a field.
+    QVariant valorCabecalho(const QString& campo) const;
+    QString textoCabecalho(const QString& campo) const;
+    // Stores a value in the header row when it differs from the one there,
+    // putting the row in edit state first when it is browsing.
+    void atribui(const QString& campo, const QVariant& valor);
+    // Q_Item_Requisicao reopened for the header's year and number.
+    void abreItens();
+    // Removes the header of a requisition that has no items (see FormClose).
+    void excluiRequisicaoSemItens();
+    // Locks or unlocks the data controls (edits and their lookup buttons),
+    // leaving the tool bar, the item buttons and the grid as they are: their
+    // state follows the requisition's state, not the lock.
+    void ativaControlesDeDados(bool ativo);
+
     TF_Requisicao_Novo* lista_ = nullptr;
+    bool cabecalhoLigado_ = false;
+    // "Esta requisição já foi atendida" is said once per showing, however
+    // often the window is activated again (after each lookup dialog).
+    bool avisouAtendida_ = false;
 };
 
 extern TF_Requisicao_Novo_Detalhe* F_Requisicao_Novo_Detalhe;
