@@ -192,13 +192,13 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     DBGrid1->setDataSource(DSQ_Requisicao);
     DBGrid1->setColumns({
         coluna("ID_REQUISICAO", QStringLiteral("Chave"), 60),
-        coluna("Requisição", QStringLiteral("Requisição"), 120),
+        coluna("Requisição", QStringLiteral("Requisição"), 140),
         coluna("DATA", QStringLiteral("Data"), 80),
         coluna("SOLICITANTE", QStringLiteral("Solicitante"), 90),
         coluna("ATENDIDA", QStringLiteral("Atendida"), 70),
         coluna("OBSERVACOES", QStringLiteral("Observações"), 200),
         coluna("NOME_FUNCIONARIO", QStringLiteral("Nome Funcionário"), 180),
-        coluna("CODIGO_TIPO_MOVIMENTACAO", QStringLiteral("Código Tp.Movimentação"), 90),
+        coluna("CODIGO_TIPO_MOVIMENTACAO", QStringLiteral("Código Tp.Movimentação"), 165),
         coluna("DESCRICAO_TIPO_MOVIMENTACAO", QStringLiteral("Descrição Tp.Movimentação"), 200),
         coluna("DATA_CRIACAO", QStringLiteral("Data Criação"), 110),
         coluna("USUARIO_CRIACAO", QStringLiteral("Usuário Criação"), 100),

@@ -28,9 +28,14 @@ void ToolBar::setButtonSize(const QSize& size) {
     setFixedHeight(std::max(30, size.height() + 4));
 }
 
+// The width set is the button's least: a caption and glyph that need more
+// (a longer caption, another language) widen it instead of being cut.
 void ToolBar::sizeButton(QAbstractButton* b) {
     const int own = b->property(kOwnWidth).toInt();
-    b->setFixedSize(own > 0 ? own : buttonSize_.width(), buttonSize_.height());
+    b->setMinimumWidth(own > 0 ? own : buttonSize_.width());
+    b->setMaximumWidth(QWIDGETSIZE_MAX);
+    b->setFixedHeight(buttonSize_.height());
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 void ToolBar::addWidget(QWidget* w) { layout_->insertWidget(layout_->count() - 1, w); }

@@ -1,7 +1,8 @@
 #pragma once
 // A white strip of tool buttons laid out left to right: buttons take the
 // bar's button size (70 x 26 unless changed) unless added with their own
-// width; separators are blank space, dividers a thin vertical line. Hidden
+// width, and grow wider when their caption and glyph need it (a caption is
+// never cut); separators are blank space, dividers a thin vertical line. Hidden
 // buttons leave no gap.
 #include <QFrame>
 #include <QSize>

@@ -66,14 +66,23 @@ TEST(SpeedButtonTest, AcceleratorClicksAtOnceAndLeavesTheFocus) {
     EXPECT_EQ(novo->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
-TEST(SpeedButtonTest, ToolBarSizesButtonsUnlessTheyHaveTheirOwnWidth) {
+TEST(SpeedButtonTest, ToolBarSizesButtonsUnlessTheyHaveTheirOwnWidthAndNeverCutACaption) {
     ui::ToolBar bar;
+    bar.resize(600, 30);
     ui::SpeedButton* a = bar.addButton(QStringLiteral("B_A"), QStringLiteral("&A"));
     ui::SpeedButton* b = bar.addButton(QStringLiteral("B_B"), QStringLiteral("&B"), {}, {}, 65);
+    ui::SpeedButton* c = bar.addButton(QStringLiteral("B_C"), QStringLiteral("&Localiza"), {}, QStringLiteral("localiza"));
+    bar.show();
+    QApplication::processEvents();
     EXPECT_EQ(a->size(), QSize(70, 26));
     bar.setButtonSize(QSize(76, 26));
+    QApplication::processEvents();
     EXPECT_EQ(a->width(), 76);
     EXPECT_EQ(b->width(), 65);
+    // A caption with its glyph wider than the bar's width widens its button.
+    EXPECT_GE(c->width(), c->sizeHint().width());
+    EXPECT_GE(c->width(), 76);
+    EXPECT_EQ(c->height(), 26);
 }
 
 TEST(GlyphsTest, EveryNamedGlyphIsDrawnAndUnknownNamesGiveNothing) {
