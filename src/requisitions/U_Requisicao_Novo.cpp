@@ -80,7 +80,7 @@ bool mesmoValor(const QVariant& a, const QVariant& b) {
 }
 
 void limpa(db::Query& q, const char* campo) {
-    if (db::Field* f = q.findField(QString::fromLatin1(campo))) f->clear();
+    if (db::Field* f = q.findField(QString::fromUtf8(campo))) f->clear();
 }
 
 }  // namespace

@@ -680,7 +680,7 @@ void TF_Requisicao_Novo_Detalhe::preencheCampo(ui::DBEdit* edit, const QString& 
 
 void TF_Requisicao_Novo_Detalhe::Q_Item_RequisicaoAfterOpen() {
     auto formato = [this](const char* campo, const char* f) {
-        if (db::Field* c = Q_Item_Requisicao->findField(QString::fromLatin1(campo)))
+        if (db::Field* c = Q_Item_Requisicao->findField(QString::fromUtf8(campo)))
             c->setDisplayFormat(QString::fromLatin1(f));
     };
     formato("quantidade_requisitada", ",0.00000");
@@ -700,7 +700,7 @@ void TF_Requisicao_Novo_Detalhe::abreItens() {
 
 void TF_Requisicao_Novo_Detalhe::mostraColunasRecepcao(bool mostrar) {
     for (const char* campo : {"RECEBIDA", "RETORNO"}) {
-        const int c = DBGrid1->columnOfField(QString::fromLatin1(campo));
+        const int c = DBGrid1->columnOfField(QString::fromUtf8(campo));
         if (c >= 0) DBGrid1->setColumnVisible(c, mostrar);
     }
 }

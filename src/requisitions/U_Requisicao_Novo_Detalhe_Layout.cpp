@@ -43,14 +43,14 @@ QLabel* rotulo(QWidget* parent, const char* name, const char* caption) {
 
 ui::DBEdit* edicao(QWidget* parent, const char* name, const char* field, int width) {
     auto* e = named(new ui::DBEdit(parent), name);
-    e->setDataField(QString::fromLatin1(field));
+    e->setDataField(QString::fromUtf8(field));
     if (width > 0) e->setFixedWidth(width);
     return e;
 }
 
 ui::DBText* texto(QWidget* parent, const char* name, const char* field) {
     auto* t = named(new ui::DBText(parent), name);
-    t->setDataField(QString::fromLatin1(field));
+    t->setDataField(QString::fromUtf8(field));
     t->setFrameShape(QFrame::StyledPanel);
     t->setMinimumWidth(220);
     return t;
@@ -102,7 +102,7 @@ ui::SpeedButton* botaoItem(QWidget* parent, const char* name, const char* captio
 
 void TF_Requisicao_Novo_Detalhe::criaComponentes() {
     setWindowTitle(QStringLiteral("Detalhe Requisição"));
-    resize(790, 520);
+    resize(1000, 560);
 
     // ---- tool bar: the print button after a divider
     ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"));

@@ -133,6 +133,12 @@ QString DBGrid::fieldNameAt(int index) const { return column(index).fieldName; }
 
 db::Field* DBGrid::fieldAt(int index) const { return model_ ? model_->fieldAt(index) : nullptr; }
 
+// A declared width never cuts the column's title.
+int DBGrid::titleWidth(int column) const {
+    const QString caption = model_ ? model_->headerData(column, Qt::Horizontal).toString() : QString();
+    return caption.isEmpty() ? 0 : fontMetrics().horizontalAdvance(caption) + 12;
+}
+
 int DBGrid::defaultWidth(int column) const {
     const QFontMetrics fm = fontMetrics();
     const QString caption = model_ ? model_->headerData(column, Qt::Horizontal).toString() : QString();
@@ -147,7 +153,7 @@ void DBGrid::applyColumnLayout() {
     const QList<db::GridColumn> all = columns();
     for (int c = 0; c < model_->columnCount() && c < all.size(); ++c) {
         setColumnHidden(c, !all[c].visible);
-        setColumnWidth(c, all[c].width > 0 ? all[c].width : defaultWidth(c));
+        setColumnWidth(c, all[c].width > 0 ? std::max(all[c].width, titleWidth(c)) : defaultWidth(c));
     }
     applyingLayout_ = false;
 }

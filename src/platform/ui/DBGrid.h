@@ -1,7 +1,8 @@
 #pragma once
 // A data grid over the query of a DataSource (through db::QueryTableModel).
 //
-// - Columns are declared (field, caption, width, alignments, display
+// - Columns are declared (field, caption, width (widened when the title
+//   needs more), alignments, display
 //   format, visibility, check box, footer) or, when none are, made from the
 //   query's visible fields. Declared columns keep their numbers whether
 //   they are shown or hidden.
@@ -91,6 +92,7 @@ private:
     void syncToQuery();
     void materializeColumns();
     int defaultWidth(int column) const;
+    int titleWidth(int column) const;
     void onClicked(const QModelIndex& index);
     void refreshFooter();
 
