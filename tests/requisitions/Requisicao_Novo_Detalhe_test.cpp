@@ -22,6 +22,7 @@
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/ModalRunner.h"
@@ -575,6 +576,17 @@ TEST_F(Detalhes, AnEmployeeRequisitionShowsItsEmployee) {
         EXPECT_TRUE(detalhe->Label3->isVisibleTo(detalhe));
         EXPECT_TRUE(detalhe->Label4->isVisibleTo(detalhe));
         EXPECT_EQ(detalhe->Label4->text(), QStringLiteral("3-Carla Dias"));
+    });
+}
+
+TEST_F(Detalhes, TheHeaderControlsShowTheListsRow) {
+    abre(1011, [&] {
+        EXPECT_EQ(detalhe->DBText1->text(), QStringLiteral("2026 /  000001011"));
+        EXPECT_EQ(detalhe->DBEdit1->text(), QStringLiteral("Transferência"));
+        EXPECT_EQ(detalhe->DBEdit2->text(), QStringLiteral("3"));
+        EXPECT_EQ(detalhe->DBText2->text(), QStringLiteral("Transferência entre Almoxarifados"));
+        EXPECT_EQ(detalhe->DBTextalmoxOrigem->text(), QStringLiteral("Almoxarifado Central"));
+        EXPECT_EQ(detalhe->DBText3->text(), QStringLiteral("Almoxarifado Oficina"));
     });
 }
 
