@@ -415,25 +415,14 @@ void TF_Requisicao_Novo::B_ExcluiClick() {
 }
 
 void TF_Requisicao_Novo::excluiLinhaAtual() {
-    db::Database& base = Q_Requisicao->database();
-    const bool propria = !base.inTransaction();
-    if (propria) base.startTransaction();
-    try {
-        Q_Requisicao->remove();
-        Q_Requisicao->applyUpdates();
-        if (propria) base.commit();
-    } catch (...) {
-        // The first error is the one to report.
-        try {
-            if (propria && base.inTransaction()) base.rollback();
-        } catch (...) {
-        }
-        try {
+    Q_Requisicao->database().runInTransaction(
+        [this] {
+            Q_Requisicao->remove();
+            Q_Requisicao->applyUpdates();
+        },
+        [this] {
             if (Q_Requisicao->updatesPending()) Q_Requisicao->cancelUpdates();
-        } catch (...) {
-        }
-        throw;
-    }
+        });
     Q_Requisicao->commitUpdates();
 }
 

@@ -400,31 +400,21 @@ void TF_Requisicao_Novo_Detalhe::excluiRequisicaoSemItens() {
     const QVariant ano = valorCabecalho(QStringLiteral("ANO_REQUISICAO"));
     const QVariant numero = valorCabecalho(QStringLiteral("NUMERO_REQUISICAO"));
     try {
-        db::Database& base = h->database();
-        const bool propria = !base.inTransaction();
-        try {
-            if (editando(h)) h->cancel();
-            if (h->updatesPending()) h->cancelUpdates();
-            // Only a stored header is deleted; the search finds it by its key,
-            // never the row that happens to be current.
-            if (!ano.isNull() && !numero.isNull() &&
-                h->locate({QStringLiteral("ANO_REQUISICAO"), QStringLiteral("NUMERO_REQUISICAO")}, {ano, numero})) {
-                if (propria) base.startTransaction();
-                h->remove();
-                h->applyUpdates();
-                if (propria && base.inTransaction()) base.commit();
-                h->commitUpdates();
-            }
-        } catch (...) {
-            try {
-                if (propria && base.inTransaction()) base.rollback();
-            } catch (...) {
-            }
-            try {
-                if (h->updatesPending()) h->cancelUpdates();
-            } catch (...) {
-            }
-            throw;
+        if (editando(h)) h->cancel();
+        if (h->updatesPending()) h->cancelUpdates();
+        // Only a stored header is deleted; the search finds it by its key,
+        // never the row that happens to be current.
+        if (!ano.isNull() && !numero.isNull() &&
+            h->locate({QStringLiteral("ANO_REQUISICAO"), QStringLiteral("NUMERO_REQUISICAO")}, {ano, numero})) {
+            h->database().runInTransaction(
+                [h] {
+                    h->remove();
+                    h->applyUpdates();
+                },
+                [h] {
+                    if (h->updatesPending()) h->cancelUpdates();
+                });
+            h->commitUpdates();
         }
         h->close();
         h->open();

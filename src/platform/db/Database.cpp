@@ -126,6 +126,25 @@ void Database::rollback() {
     connection().rollback();
 }
 
+void Database::runInTransaction(const std::function<void()>& work, const std::function<void()>& undo) {
+    const bool own = !inTransaction_;
+    if (own) startTransaction();
+    try {
+        work();
+        if (own && inTransaction_) commit();
+    } catch (...) {
+        try {
+            if (own && inTransaction_) rollback();
+        } catch (...) {
+        }
+        try {
+            if (undo) undo();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 Connection& Database::connection() {
     if (!connected()) open();
     return *conn_;

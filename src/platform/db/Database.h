@@ -58,6 +58,12 @@ public:
     void startTransaction();
     void commit();
     void rollback();
+    // Runs `work` inside a transaction: its own, committed when `work`
+    // returns, or the one already open, which its owner commits. When `work`
+    // throws, its own transaction is rolled back, `undo` runs (to put
+    // datasets back as they were) and the first error propagates; a failing
+    // rollback or undo never replaces it.
+    void runInTransaction(const std::function<void()>& work, const std::function<void()>& undo = {});
     bool inTransaction() const { return inTransaction_; }
 
     // The driver connection; opens the database first when it is not connected.

@@ -258,3 +258,46 @@ TEST_F(CachedUpdates, SaveInOneTransactionAndEditAgainOnFailure) {
 }
 
 }  // namespace
+
+// runInTransaction: its own transaction is committed or rolled back with the
+// work; one already open is joined and left to its owner.
+TEST_F(CachedUpdates, RunInTransactionCommitsItsOwnAndJoinsAnOpenOne) {
+    recordThreeChanges();
+    database_.runInTransaction([&] { q.applyUpdates(); });
+    EXPECT_FALSE(database_.inTransaction());
+    q.commitUpdates();
+    EXPECT_EQ(table(), "1|Ana|10,5;4|Dora|;20|Bruno Filho|");
+
+    database_.startTransaction();
+    q.setRecNo(1);
+    q.remove();
+    database_.runInTransaction([&] { q.applyUpdates(); });
+    EXPECT_TRUE(database_.inTransaction()) << "the owner commits";
+    database_.rollback();
+    EXPECT_EQ(table(), "1|Ana|10,5;4|Dora|;20|Bruno Filho|");
+}
+
+TEST_F(CachedUpdates, RunInTransactionRollsBackUndoesAndKeepsTheFirstError) {
+    recordThreeChanges();
+    bool undone = false;
+    try {
+        database_.runInTransaction(
+            [&] {
+                q.applyUpdates();
+                throw db::DatabaseError(QStringLiteral("first"));
+            },
+            [&] {
+                undone = true;
+                q.cancelUpdates();
+                throw db::DatabaseError(QStringLiteral("second"));
+            });
+        ADD_FAILURE() << "no error";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("first"));
+    }
+    EXPECT_TRUE(undone);
+    EXPECT_FALSE(database_.inTransaction());
+    EXPECT_EQ(table(), original);
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_EQ(cached(), "1:Ana,2:Bruno,3:Carla");
+}

@@ -1,0 +1,134 @@
+// Pictures of the requisition windows for review, rendered offscreen on the
+// demo database. Written only when ORBEX_SCREENS_DIR names a folder
+// (docs/screens holds the committed ones).
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+
+#include "framework/C_Global_Form.h"
+#include "module/ModuleFixture.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "requisitions/U_Login_Confirmacao.h"
+#include "requisitions/U_Requisicao_Novo.h"
+#include "requisitions/U_Requisicao_Novo_Detalhe.h"
+#include "suite/DemoData.h"
+#include "suite/ServerClock.h"
+
+namespace {
+
+// The demo's "today": its requisitions fall in the list's last 60 days.
+const QDateTime kAgora(QDate(2026, 12, 10), QTime(10, 0));
+
+class ScreensRequisicoes : public ModuleTest {
+protected:
+    void SetUp() override {
+        dir = qEnvironmentVariable("ORBEX_SCREENS_DIR");
+        if (dir.isEmpty()) GTEST_SKIP() << "ORBEX_SCREENS_DIR not set";
+        QDir().mkpath(dir);
+        suite::ServerClock::setFixed(kAgora);
+        clock = std::make_unique<testsupport::FixedLocalClock>(kAgora);
+        suite::DemoOptions demo;
+        demo.today = kAgora.date();
+        suite::DemoData::generate(folder.path(), demo);
+        ModuleTest::SetUp();
+        leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
+        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 2);
+        DBSync(nullptr, host.get(), nullptr);
+    }
+    void TearDown() override {
+        if (dir.isEmpty()) return;
+        ModuleTest::TearDown();
+        clock.reset();
+        suite::ServerClock::reset();
+    }
+
+    QString arquivo(const QString& nome) const { return QDir(dir).filePath(nome + QStringLiteral(".png")); }
+
+    // Saves the detail window as it is shown and leaves it without saving.
+    std::function<int(QWidget*)> fotografa(const QString& nome) {
+        return [this, nome](QWidget* w) {
+            QApplication::processEvents();
+            EXPECT_TRUE(w->grab().save(arquivo(nome)));
+            return int(ui::mrCancel);
+        };
+    }
+
+    // A number of the list's current requisition, read by a statement.
+    static double daAtual(db::Query& lista, const QStringList& sql) {
+        db::Query q;
+        q.setSql(sql);
+        for (const char* campo : {"ANO_REQUISICAO", "NUMERO_REQUISICAO", "CODIGO_TIPO_MOVIMENTACAO"}) {
+            const QString nome = QString::fromLatin1(campo);
+            if (q.params().findParam(nome)) q.paramByName(nome).setAsFloat(lista.fieldByName(nome).asFloat());
+        }
+        q.open();
+        return q.eof() ? 0 : q.field(0).asFloat();
+    }
+
+    // Moves the list to its first requisition with items whose movement type
+    // is (or is not) a transfer; false when there is none.
+    static bool vaiPara(db::Query& lista, bool transferencia) {
+        const QStringList itens = {
+            QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.ITEM_REQUISICAO"),
+            QStringLiteral(" WHERE ANO_REQUISICAO = :ANO_REQUISICAO AND NUMERO_REQUISICAO = :NUMERO_REQUISICAO")};
+        const QStringList ehTransferencia = {
+            QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.TIPO_MOVIMENTACAO"),
+            QStringLiteral(" WHERE CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO AND CLASSIFICACAO = 'T'")};
+        for (lista.first(); !lista.eof(); lista.next())
+            if ((daAtual(lista, ehTransferencia) > 0) == transferencia && daAtual(lista, itens) > 0) return true;
+        return false;
+    }
+
+    QString dir;
+    std::unique_ptr<testsupport::FixedLocalClock> clock;
+    testsupport::ScriptedMessages messages;
+    testsupport::ScriptedModal modal;
+};
+
+TEST_F(ScreensRequisicoes, ListAndDetailWindows) {
+    auto* lista = framework::CreateForm<TF_Requisicao_Novo>();
+    lista->resize(1100, 620);
+    lista->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(lista->grab().save(arquivo(QStringLiteral("requisicoes"))));
+    EXPECT_GT(lista->Q_Requisicao->recordCount(), 0) << "the demo's open requisitions are listed";
+
+    if (vaiPara(*lista->Q_Requisicao, false)) {
+        modal.setDriver(fotografa(QStringLiteral("requisicao_detalhe")));
+        lista->F_Requisicao_Novo_Detalhe->AlteraRegistro(lista->Q_Requisicao);
+    } else {
+        ADD_FAILURE() << "no requisition with items in the list";
+    }
+
+    // The demo's transfers are served already: list every situation.
+    lista->CheckAtendidas->setChecked(true);
+    lista->CheckCanceladas->setChecked(true);
+    lista->localiza();
+    QApplication::processEvents();
+    if (vaiPara(*lista->Q_Requisicao, true)) {
+        modal.setDriver(fotografa(QStringLiteral("requisicao_detalhe_transferencia")));
+        lista->F_Requisicao_Novo_Detalhe->AlteraRegistro(lista->Q_Requisicao);
+    } else {
+        ADD_FAILURE() << "no transfer with items in the list";
+    }
+    EXPECT_EQ(messages.texts(), QStringList()) << "no message on the way";
+
+    lista->close();
+    lista->Free();
+}
+
+TEST_F(ScreensRequisicoes, LoginDialog) {
+    TF_Login_Confirmacao dlg;
+    modal.setDriver([&](QWidget* w) {
+        w->activateWindow();
+        QApplication::processEvents();
+        dlg.Senha->setText(QStringLiteral("demo"));
+        EXPECT_TRUE(w->grab().save(arquivo(QStringLiteral("login_confirmacao"))));
+        return int(ui::mrCancel);
+    });
+    ui::ModalRunner::exec(&dlg);
+}
+
+}  // namespace
