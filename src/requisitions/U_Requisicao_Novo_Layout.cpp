@@ -94,6 +94,7 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     auto* lblA = rotulo(filtros, "Label3", QStringLiteral("a"));
     DataFinalEd = nomeado(new ui::DateEdit(filtros), "DataFinalEd");
     auto* periodo = new QHBoxLayout;
+    periodo->setSpacing(6);
     periodo->addWidget(DataInicialEd);
     periodo->addWidget(lblA);
     periodo->addWidget(DataFinalEd);
@@ -115,7 +116,9 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     rbReqMatFunc->setStyleSheet(QStringLiteral("color: red;"));
     auto* linhaTipo = new QHBoxLayout(tipo);
     linhaTipo->addWidget(rbReqMat);
+    linhaTipo->addSpacing(16);
     linhaTipo->addWidget(rbReqMatFunc);
+    linhaTipo->addStretch(1);
 
     auto* lblTipoMov = rotulo(filtros, "Label4", QStringLiteral("Tipo Movimentação"));
     edtTipoMovimentacao = nomeado(new QLineEdit(QStringLiteral("0"), filtros), "edtTipoMovimentacao");
