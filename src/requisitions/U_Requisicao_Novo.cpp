@@ -69,16 +69,6 @@ QString textoDoCodigo(const QVariant& v) {
 
 bool vazio(const db::Field* f) { return !f || f->isNull() || f->asString().trimmed().isEmpty(); }
 
-// Whether two stored values are the same (numbers by value, null only
-// equal to null).
-bool mesmoValor(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    bool oka = false, okb = false;
-    const double da = a.toDouble(&oka), db_ = b.toDouble(&okb);
-    if (oka && okb) return da == db_;
-    return a.toString() == b.toString();
-}
-
 void limpa(db::Query& q, const char* campo) {
     if (db::Field* f = q.findField(QString::fromUtf8(campo))) f->clear();
 }
@@ -566,7 +556,7 @@ void TF_Requisicao_Novo::Q_RequisicaoBeforePost() {
     // The destination warehouse of a requisition with items stays.
     if (!inserindo) {
         db::Field& destino = campo("CODIGO_ALMOXARIFADO_DESTINO");
-        if (!mesmoValor(destino.value(), destino.oldValue())) {
+        if (!db::sameValue(destino.value(), destino.oldValue())) {
             auto itens = abre({QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.ITEM_REQUISICAO"),
                                QStringLiteral(" WHERE ano_requisicao = :ano AND numero_requisicao = :numero")},
                               {{QStringLiteral("ano"), campo("ANO_REQUISICAO").oldValue()},
@@ -605,7 +595,7 @@ void TF_Requisicao_Novo::Q_RequisicaoBeforePost() {
             "%1.\r Por favor verifique!");
         if (vazio(&origem)) recusa(ui::MsgKind::Warning, texto.arg(QStringLiteral("Almoxarifado Origem")));
         if (vazio(&destino)) recusa(ui::MsgKind::Warning, texto.arg(QStringLiteral("Almoxarifado Destino")));
-        if (mesmoValor(origem.value(), destino.value()))
+        if (db::sameValue(origem.value(), destino.value()))
             recusa(ui::MsgKind::Warning,
                    QStringLiteral("O Almoxarifado origem não pode ser o mesmo do Almoxaridado destino.\r Por favor "
                                   "verifique!"));

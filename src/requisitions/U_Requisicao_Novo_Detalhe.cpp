@@ -506,30 +506,28 @@ void TF_Requisicao_Novo_Detalhe::DBEdit2Exit() {
 }
 
 void TF_Requisicao_Novo_Detalhe::DBEdtAlmoxOrigemExit() {
-    const QVariant nome = BuscaCampo(QStringLiteral("ORBEX_MAT.v_Almoxarifado"), QStringLiteral("Nome"),
-                                     QStringLiteral("Codigo_Almoxarifado"), QString(),
-                                     valorCabecalho(QStringLiteral("CODIGO_ALMOXARIFADO_ORIGEM")));
-    if (nome.isNull()) {
-        ui::MessageDialogs::information(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"));
-        atribui(QStringLiteral("NOME_ALMOXARIFADO_ORIGEM"), QVariant());
-        atribui(QStringLiteral("CODIGO_ALMOXARIFADO_ORIGEM"), QVariant());
-        throw db::Abort();
-    }
-    atribui(QStringLiteral("NOME_ALMOXARIFADO_ORIGEM"), nome);
+    confereAlmoxarifado(QStringLiteral("CODIGO_ALMOXARIFADO_ORIGEM"), QStringLiteral("NOME_ALMOXARIFADO_ORIGEM"));
 }
 
 void TF_Requisicao_Novo_Detalhe::DBEdit3Exit() {
     const QVariant destino = valorCabecalho(QStringLiteral("codigo_almoxarifado_destino"));
     if (destino.isNull() || destino.toString().trimmed().isEmpty() || destino.toDouble() == 0) return;
+    confereAlmoxarifado(QStringLiteral("CODIGO_ALMOXARIFADO_DESTINO"), QStringLiteral("NOME_ALMOXARIFADO_DESTINO"));
+}
+
+// The header's warehouse in `campoCodigo` must be one the user may pick: its
+// name goes into `campoNome`; otherwise the message, both fields cleared and
+// the exit refused.
+void TF_Requisicao_Novo_Detalhe::confereAlmoxarifado(const QString& campoCodigo, const QString& campoNome) {
     const QVariant nome = BuscaCampo(QStringLiteral("ORBEX_MAT.v_Almoxarifado"), QStringLiteral("Nome"),
-                                     QStringLiteral("Codigo_Almoxarifado"), QString(), destino);
+                                     QStringLiteral("Codigo_Almoxarifado"), QString(), valorCabecalho(campoCodigo));
     if (nome.isNull()) {
         ui::MessageDialogs::information(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"));
-        atribui(QStringLiteral("NOME_ALMOXARIFADO_DESTINO"), QVariant());
-        atribui(QStringLiteral("CODIGO_ALMOXARIFADO_DESTINO"), QVariant());
+        atribui(campoNome, QVariant());
+        atribui(campoCodigo, QVariant());
         throw db::Abort();
     }
-    atribui(QStringLiteral("NOME_ALMOXARIFADO_DESTINO"), nome);
+    atribui(campoNome, nome);
 }
 
 void TF_Requisicao_Novo_Detalhe::DBEdit5Exit() {

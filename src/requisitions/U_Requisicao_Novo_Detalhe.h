@@ -151,6 +151,7 @@ private:
                        void (TF_Requisicao_Novo_Detalhe::*saida)());
     // Shows or hides the grid's receipt columns ("Recebida", "Retorno").
     void mostraColunasRecepcao(bool mostrar);
+    void confereAlmoxarifado(const QString& campoCodigo, const QString& campoNome);
 
     // Builds the controls, the grid and the translations (layout unit).
     void criaComponentes();

@@ -374,4 +374,12 @@ Qt::Alignment Field::alignment() const {
     return type_ == FieldType::Float ? Qt::AlignRight : Qt::AlignLeft;
 }
 
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    bool okA = false, okB = false;
+    const double da = a.toDouble(&okA), db_ = b.toDouble(&okB);
+    if (okA && okB) return da == db_;
+    return a.toString() == b.toString();
+}
+
 }  // namespace db

@@ -162,4 +162,9 @@ private:
     mutable std::string scratch_;
 };
 
+// Whether two field values are the same value: numbers by value (a number
+// read as text counts as that number), texts as text, null only equal to
+// null.
+bool sameValue(const QVariant& a, const QVariant& b);
+
 }  // namespace db

@@ -37,13 +37,7 @@ void DBLookupComboBox::setListField(const QString& name) {
     fillList();
 }
 
-bool DBLookupComboBox::sameKey(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    bool okA = false, okB = false;
-    const double da = a.toDouble(&okA), db_ = b.toDouble(&okB);
-    if (okA && okB) return da == db_;
-    return a.toString() == b.toString();
-}
+bool DBLookupComboBox::sameKey(const QVariant& a, const QVariant& b) { return db::sameValue(a, b); }
 
 // Reads the lookup rows without moving the lookup query.
 void DBLookupComboBox::fillList() {

@@ -41,10 +41,7 @@ void DBMemo::commit() {
         load();
         return;
     }
-    if (!link_.edit()) {
-        throw std::runtime_error(
-            QStringLiteral("O campo '%1' não pode ser alterado agora.").arg(f->displayLabel()).toStdString());
-    }
+    link_.requireEdit();
     f->setAsString(toPlainText());
     load();
 }

@@ -52,10 +52,7 @@ void DataLineEdit::commit() {
         load();
         return;
     }
-    if (!link_.edit()) {
-        throw std::runtime_error(
-            QStringLiteral("O campo '%1' não pode ser alterado agora.").arg(f->displayLabel()).toStdString());
-    }
+    link_.requireEdit();
     QString t = text();
     if (charCase_ == CharCase::Upper) t = t.toUpper();
     if (charCase_ == CharCase::Lower) t = t.toLower();

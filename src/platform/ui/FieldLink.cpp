@@ -1,5 +1,8 @@
 #include "platform/ui/FieldLink.h"
 
+#include <stdexcept>
+
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
 namespace ui {
@@ -56,6 +59,14 @@ bool FieldLink::edit() {
     if (editing()) return true;
     if (!canModify()) return false;
     return source_->edit();
+}
+
+void FieldLink::requireEdit() {
+    if (edit()) return;
+    const db::Field* f = field();
+    throw std::runtime_error(QStringLiteral("O campo '%1' não pode ser alterado agora.")
+                                 .arg(f ? f->displayLabel() : fieldName_)
+                                 .toStdString());
 }
 
 void FieldLink::onDataChanged(db::Field* f) {

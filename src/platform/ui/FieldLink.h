@@ -36,6 +36,9 @@ public:
     // autoEdit); true when it is now editing. Exceptions of the query's
     // before-edit handlers propagate.
     bool edit();
+    // edit(), and when the query cannot be put in edit state, an error
+    // naming the field ("O campo '...' não pode ser alterado agora.").
+    void requireEdit();
 
 signals:
     // The value shown may have changed: another record, the query opened or
