@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "database/U_Rotinas.h"
+#include "framework/C_EntryGridComum.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
@@ -26,10 +27,6 @@
 #include "platform/ui/ToolBarStrip.h"
 
 namespace {
-
-const char* const kDireitos =
-    "SELECT NVL(orbex.pkg_orbex.get_NO_INSERT,0) NO_INSERT, NVL(orbex.pkg_orbex.get_NO_UPDATE,0) NO_UPDATE, "
-    "NVL(orbex.pkg_orbex.get_NO_DELETE,0) NO_DELETE from DUAL";
 
 bool isEditing(const db::Query* q) {
     return q && (q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert);
@@ -168,7 +165,7 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query* MTable) {
         ui::MsgButton::Yes)
         return;
     MainTable = MTable;
-    emTransacao(
+    MainTable->database().runInTransaction(
         [this] {
             MainTable->remove();
             MainTable->applyUpdates();
@@ -203,7 +200,7 @@ void TF_DetailGrid2::Novo() { MainTable->insert(); }
 void TF_DetailGrid2::Grava() {
     if (!MainTable) return;
     ExecutaOnExit();
-    emTransacao(
+    MainTable->database().runInTransaction(
         [this] {
             MainTable->post();
             MainTable->applyUpdates();
@@ -225,35 +222,11 @@ void TF_DetailGrid2::ExecutaOnExit() {
     }
 }
 
-void TF_DetailGrid2::emTransacao(const std::function<void()>& work, const std::function<void()>& undo) {
-    db::Database& base = MainTable->database();
-    if (!base.inTransaction()) base.startTransaction();
-    try {
-        work();
-        if (base.inTransaction()) base.commit();
-    } catch (...) {
-        // The first error is the one to report: a failing rollback or undo
-        // must not replace it.
-        try {
-            if (base.inTransaction()) base.rollback();
-        } catch (...) {
-        }
-        try {
-            undo();
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
 void TF_DetailGrid2::LeDireitos() {
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql({QString::fromLatin1(kDireitos)});
-    q.open();
-    NO_Insert = q.fieldByName(QStringLiteral("NO_INSERT")).asFloat() == 1;
-    NO_Update = q.fieldByName(QStringLiteral("NO_UPDATE")).asFloat() == 1;
-    NO_Delete = q.fieldByName(QStringLiteral("NO_DELETE")).asFloat() == 1;
+    const PermissoesLista direitos = LePermissoesLista();
+    NO_Insert = direitos.NO_Insert;
+    NO_Update = direitos.NO_Update;
+    NO_Delete = direitos.NO_Delete;
 }
 
 void TF_DetailGrid2::MostraModal() {

@@ -64,9 +64,10 @@ public:
     // ---- overridable steps
     virtual void Novo();   // inserts a row into MainTable
     // Runs the focused edit's exit handler, then posts, applies the cached
-    // updates and runs OnCommit(false) in one transaction, commits, and
-    // clears the cache. On failure the transaction is rolled back, the row
-    // is put back in edit state with the user's values and the error
+    // updates and runs OnCommit(false) in one transaction (its own, which it
+    // commits, or the caller's, which it leaves to the caller), and clears
+    // the cache. On failure its own transaction is rolled back, the row is
+    // put back in edit state with the user's values and the error
     // propagates.
     virtual void Grava();
     void Altera();   // MainTable in edit state
@@ -143,9 +144,6 @@ private:
     void setMainTable(db::Query* MTable);
     void DesfazVisaoSomenteLeitura();
     void AplicaVisaoSomenteLeitura();
-    // Runs `work` in a transaction on MainTable's database: commit on
-    // success; on failure roll back, run `undo` and rethrow.
-    void emTransacao(const std::function<void()>& work, const std::function<void()>& undo);
 
     std::vector<TSavedObject> SavedObjects;
     bool showHandler_ = true;

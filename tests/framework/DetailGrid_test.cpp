@@ -293,6 +293,29 @@ TEST_F(DetailGrid, OnCommitRunsInsideTheSaveTransaction) {
     }
 }
 
+// Inside a transaction the caller opened, saving and deleting commit nothing:
+// the caller's rollback takes both back.
+TEST_F(DetailGrid, WithinTheCallersTransactionNothingIsCommitted) {
+    database.startTransaction();
+    q.locate(QStringLiteral("CODIGO"), 1);
+    messages.answer(ui::MsgButton::Yes);
+    w->ExcluiRegistro(&q);
+    EXPECT_TRUE(database.inTransaction()) << "the delete left the caller's transaction open";
+    modal.setDriver([&](QWidget*) {
+        set("CODIGO", 3);
+        set("NOME", QStringLiteral("Arruela"));
+        set("QTD", 4);
+        w->B_Grava->click();
+        return int(ui::mrOk);
+    });
+    w->NovoRegistro(&q);
+    EXPECT_TRUE(database.inTransaction()) << "the save left the caller's transaction open";
+    EXPECT_EQ(storedPeca(3), QStringLiteral("Arruela/4")) << "visible inside the transaction";
+    database.rollback();
+    EXPECT_EQ(storedPeca(1), QStringLiteral("Parafuso/10"));
+    EXPECT_EQ(storedPeca(3), QStringLiteral("<nada>"));
+}
+
 // Deleting asks first; a delete the database refuses rolls back and brings
 // the row back; an accepted one is stored and leaves no cache.
 TEST_F(DetailGrid, DeleteAsksAndARefusedDeleteBringsTheRowBack) {

@@ -133,6 +133,8 @@ void Database::runInTransaction(const std::function<void()>& work, const std::fu
         work();
         if (own && inTransaction_) commit();
     } catch (...) {
+        // The first error is the one to report: a failing rollback or undo
+        // must not replace it.
         try {
             if (own && inTransaction_) rollback();
         } catch (...) {
