@@ -1,5 +1,8 @@
 #include "platform/db/QueryTableModel.h"
 
+#include <QMetaObject>
+
+#include "platform/db/DatabaseError.h"
 #include "platform/db/DisplayFormat.h"
 
 namespace db {
@@ -90,8 +93,11 @@ QString QueryTableModel::footerText(int column) const {
                 Query::RowScope scope(*q, row);
                 if (!f->isNull()) total += f->asFloat();
             }
-        } catch (...) {
+        } catch (const DatabaseError&) {
             return {};  // a value that is not a number: no sum rather than a wrong one
+        } catch (...) {
+            reportLater(std::current_exception());
+            return {};
         }
     }
     return DisplayFormat::formatFloat(c.footerFormat, total);
@@ -108,13 +114,20 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
     Field* f = fieldAt(index.column());
     if (!index.isValid() || !q || !f || !q->isActive() || index.row() >= q->recordCount()) return {};
     const GridColumn& c = columns_[index.column()];
+    // A painting view must never see an exception: the cell shows nothing.
     try {
         return cellData(*q, *f, c, index.row(), role);
+    } catch (const DatabaseError&) {
+        return {};  // a value that does not convert
     } catch (...) {
-        // A painting view must never see an exception (a value that does not
-        // convert, a failing onCalcFields): the cell shows nothing.
+        reportLater(std::current_exception());  // a failing onCalcFields, say
         return {};
     }
+}
+
+void QueryTableModel::reportLater(std::exception_ptr e) const {
+    auto* self = const_cast<QueryTableModel*>(this);
+    QMetaObject::invokeMethod(self, [self, e] { emit self->readFailed(e); }, Qt::QueuedConnection);
 }
 
 QVariant QueryTableModel::cellData(Query& q, Field& f, const GridColumn& c, int row, int role) const {

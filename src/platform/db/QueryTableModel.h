@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
+#include <exception>
 #include <vector>
 
 #include "platform/db/DataSource.h"
@@ -68,7 +69,14 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // A cell or footer could not be read for a reason other than a value that
+    // does not convert; emitted once the view's request is over, so that
+    // whoever shows the model can report it.
+    void readFailed(std::exception_ptr error);
+
 private:
+    void reportLater(std::exception_ptr e) const;
     void rebuild();
     QVariant cellData(Query& q, Field& f, const GridColumn& c, int row, int role) const;
     void onDataChanged(Field* field);

@@ -22,11 +22,8 @@ void DBCheckBox::setValueUnchecked(const QString& v) {
 
 void DBCheckBox::load() {
     db::Field* f = link_.field();
-    bool on = false;
-    try {
-        on = f && !f->isNull() && f->asString().compare(checked_, Qt::CaseInsensitive) == 0;
-    } catch (...) {
-    }
+    const bool on = readForDisplay<bool>(
+        [&] { return f && !f->isNull() && f->asString().compare(checked_, Qt::CaseInsensitive) == 0; });
     setChecked(on);
 }
 

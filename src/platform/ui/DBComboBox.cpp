@@ -39,15 +39,15 @@ QString DBComboBox::valueOf(int index) const {
 
 void DBComboBox::load() {
     db::Field* f = link_.field();
-    int found = -1;
-    try {
-        if (f && !f->isNull()) {
+    const int found = readForDisplay<int>(
+        [&] {
+            if (!f || f->isNull()) return -1;
             const QString v = f->asString();
-            for (int i = 0; i < count() && found < 0; ++i)
-                if (valueOf(i).compare(v, Qt::CaseInsensitive) == 0) found = i;
-        }
-    } catch (...) {
-    }
+            for (int i = 0; i < count(); ++i)
+                if (valueOf(i).compare(v, Qt::CaseInsensitive) == 0) return i;
+            return -1;
+        },
+        -1);
     setCurrentIndex(found);
 }
 

@@ -55,6 +55,7 @@ void DBGrid::setDataSource(db::DataSource* source) {
         // After setModel: the view and its selection have heard of a reset
         // before the grid selects the query's row again.
         connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::afterReset);
+        connect(model_, &db::QueryTableModel::readFailed, this, [](std::exception_ptr e) { ExceptionHook::handle(e); });
         connect(model_, &QAbstractItemModel::rowsInserted, this, &DBGrid::refreshFooter);
         connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBGrid::refreshFooter);
         connect(model_, &QAbstractItemModel::dataChanged, this, &DBGrid::refreshFooter);

@@ -47,14 +47,14 @@ void DBLookupComboBox::fillList() {
     db::Field* key = q && q->isActive() ? q->findField(keyField_) : nullptr;
     db::Field* shown = q && q->isActive() ? q->findField(listField_.isEmpty() ? keyField_ : listField_) : nullptr;
     if (key && shown) {
-        try {
+        const bool read = readForDisplay<bool>([&] {
             for (int row = 0; row < q->recordCount(); ++row) {
                 db::Query::RowScope scope(*q, row);
                 addItem(shown->displayText(), key->value());
             }
-        } catch (...) {
-            clear();  // rows that cannot be read: nothing to offer
-        }
+            return true;
+        });
+        if (!read) clear();  // rows that cannot be read: nothing to offer
     }
     if (link_.field()) {
         loadFromField();
@@ -81,12 +81,7 @@ void DBLookupComboBox::setKeyValue(const QVariant& key) {
 void DBLookupComboBox::loadFromField() {
     db::Field* f = link_.field();
     if (!f && link_.fieldName().isEmpty()) return;  // not bound: keyValue is the combo's own
-    QVariant v;
-    try {
-        if (f) v = f->value();
-    } catch (...) {
-    }
-    setKeyValue(v);
+    setKeyValue(readForDisplay<QVariant>([&] { return f ? f->value() : QVariant(); }));
 }
 
 void DBLookupComboBox::onActivated(int index) {

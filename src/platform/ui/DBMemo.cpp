@@ -21,12 +21,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
 void DBMemo::load() {
     db::Field* f = link_.field();
     loading_ = true;
-    QString t;
-    try {
-        if (f) t = f->asString();
-    } catch (...) {
-    }
-    setPlainText(t);
+    setPlainText(readForDisplay<QString>([&] { return f ? f->asString() : QString(); }));
     loading_ = false;
     pending_ = false;
     updateReadOnly();

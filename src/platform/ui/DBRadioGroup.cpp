@@ -21,15 +21,15 @@ QString DBRadioGroup::valueOf(int index) const {
 
 void DBRadioGroup::load() {
     db::Field* f = link_.field();
-    int found = -1;
-    try {
-        if (f && !f->isNull()) {
+    const int found = readForDisplay<int>(
+        [&] {
+            if (!f || f->isNull()) return -1;
             const QString v = f->asString();
-            for (int i = 0; i < items().size() && found < 0; ++i)
-                if (valueOf(i).compare(v, Qt::CaseInsensitive) == 0) found = i;
-        }
-    } catch (...) {
-    }
+            for (int i = 0; i < items().size(); ++i)
+                if (valueOf(i).compare(v, Qt::CaseInsensitive) == 0) return i;
+            return -1;
+        },
+        -1);
     showIndex(found);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/DBText.h"
 
 #include "platform/db/Field.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 
@@ -11,14 +12,9 @@ DBText::DBText(QWidget* parent) : QLabel(parent), link_(this) {
 
 void DBText::load() {
     db::Field* f = link_.field();
-    QString t;
-    try {
-        if (f) t = f->displayText();
-    } catch (...) {
-        // A value that cannot be formatted shows nothing rather than
-        // breaking the refresh of the other controls.
-    }
-    setText(t);
+    // A value that cannot be formatted shows nothing rather than breaking
+    // the refresh of the other controls.
+    setText(readForDisplay<QString>([&] { return f ? f->displayText() : QString(); }));
 }
 
 }  // namespace ui

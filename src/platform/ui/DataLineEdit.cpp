@@ -28,13 +28,9 @@ void DataLineEdit::setCharCase(CharCase c) {
 
 void DataLineEdit::load() {
     db::Field* f = link_.field();
-    QString t;
-    try {
-        if (f) t = fieldText(*f, hasFocus());
-    } catch (...) {
-        // A value that cannot be formatted shows nothing rather than
-        // breaking the refresh of the other controls.
-    }
+    // A value that cannot be formatted shows nothing rather than breaking
+    // the refresh of the other controls.
+    const QString t = readForDisplay<QString>([&] { return f ? fieldText(*f, hasFocus()) : QString(); });
     aboutToShow(f, t);
     loading_ = true;
     setText(t);
@@ -158,11 +154,7 @@ void DataLineEdit::focusInEvent(QFocusEvent* e) {
     if (!pending_) {
         // Show the edit form of the value (the display form may differ).
         db::Field* f = link_.field();
-        QString t;
-        try {
-            if (f) t = fieldText(*f, true);
-        } catch (...) {
-        }
+        const QString t = readForDisplay<QString>([&] { return f ? fieldText(*f, true) : QString(); });
         if (f && t != text()) {
             aboutToShow(f, t);
             loading_ = true;

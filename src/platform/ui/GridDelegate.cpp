@@ -5,6 +5,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 
@@ -20,13 +21,11 @@ GridCellColors GridDelegate::colorsFor(int row, int column, bool selected) const
     cell.field = m->fieldAt(column);
     cell.selected = selected;
     cell.focused = grid_->hasFocus();
-    try {
+    // Painting must go on: a failing hook leaves the grid's own colours.
+    return readForDisplay<GridCellColors>([&] {
         db::Query::RowScope scope(*q, row);
         return hook_(cell);
-    } catch (...) {
-        // Painting must go on: a failing hook leaves the grid's own colours.
-        return {};
-    }
+    });
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -1,7 +1,11 @@
 #include "platform/ui/Guard.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/Refusal.h"
 
 namespace ui {
 namespace {
@@ -27,6 +31,15 @@ void ExceptionHook::set(Handler h) { hook() = std::move(h); }
 bool ExceptionHook::isSet() { return static_cast<bool>(hook()); }
 
 void ExceptionHook::handle(std::exception_ptr e) noexcept {
+    // A refusal handed over here is still only a message to show.
+    if (!e) return;
+    try {
+        std::rethrow_exception(e);
+    } catch (const Refusal& r) {
+        return showRefusal(r);
+    } catch (...) {
+        // Any other exception is the hook's, below.
+    }
     try {
         if (hook()) {
             hook()(e);
@@ -40,12 +53,38 @@ void ExceptionHook::handle(std::exception_ptr e) noexcept {
     try {
         MessageDialogs::error(exceptionText(e));
     } catch (...) {
+        // The last resort failed too (no dialog can be shown): nothing is
+        // left to tell, and Qt must not see the exception.
+    }
+}
+
+void ExceptionHook::handleLater(std::exception_ptr e) noexcept {
+    try {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, [e] { handle(e); }, Qt::QueuedConnection);
+            return;
+        }
+    } catch (...) {
+        // Queuing failed (out of memory): report it now rather than never.
+    }
+    handle(e);
+}
+
+void showRefusal(const Refusal& r) noexcept {
+    try {
+        r.show();
+    } catch (...) {
+        // Showing the refusal failed: that failure is the one to report.
+        ExceptionHook::handle(std::current_exception());
     }
 }
 
 void guarded(const std::function<void()>& fn) noexcept {
     try {
         fn();
+    } catch (const Refusal& r) {
+        // A check refused: its message is shown here, once.
+        showRefusal(r);
     } catch (const db::Abort&) {
         // The operation ended after its message was shown.
     } catch (...) {

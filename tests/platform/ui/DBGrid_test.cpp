@@ -187,6 +187,32 @@ TEST_F(DBGridTest, OwnerDrawHookColoursRowsFromTheirFields) {
     EXPECT_EQ(q.recNo(), 1) << "painting moves nothing";
 }
 
+// A cell or a row colour that cannot be read leaves the cell empty or the
+// grid's own colours: silently for a value that does not convert, through
+// the hook (after the painting) for anything unexpected.
+TEST_F(DBGridTest, UnexpectedFailuresWhilePaintingReachTheHookAfterwards) {
+    ui::DBGrid* g = grid({col("ID"), col("DOBRO")});
+    q.addCalculatedField("DOBRO", db::FieldType::Float);
+    q.onCalcFields = [](db::Query& self) {
+        if (self.fieldByName("ID").asInteger() == 2) throw std::logic_error("cálculo quebrado");
+        self.fieldByName("DOBRO").setAsFloat(self.fieldByName("ID").asFloat() * 2);
+    };
+    g->setDrawHook([&](const ui::GridCell& cell) -> ui::GridCellColors {
+        if (cell.row == 0) throw db::DatabaseError(QStringLiteral("não é número"));
+        if (cell.row == 2) throw std::logic_error("cor quebrada");
+        return {};
+    });
+    q.open();
+    uitest::HookCapture hook;
+    EXPECT_EQ(g->gridModel()->data(g->gridModel()->index(0, 1), Qt::EditRole).toDouble(), 2);
+    EXPECT_FALSE(g->gridModel()->data(g->gridModel()->index(1, 1)).isValid());
+    EXPECT_EQ(g->gridDelegate()->colorsFor(0, 0, false).background, QColor());
+    EXPECT_EQ(g->gridDelegate()->colorsFor(2, 0, false).background, QColor());
+    EXPECT_TRUE(hook.messages.isEmpty()) << "nothing is shown while painting";
+    QApplication::processEvents();
+    EXPECT_EQ(hook.messages, QStringList({QString::fromUtf8("cálculo quebrado"), "cor quebrada"}));
+}
+
 TEST_F(DBGridTest, CheckBoxColumnTogglesItsField) {
     GridColumn sel = col("SEL");
     sel.checkBox = true;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/Refusal.h"
 #include "support/WidgetTestSupport.h"
 #include "UiFixture.h"
 
@@ -123,6 +125,47 @@ TEST(GuardTest, AbortIsSilentAndOtherExceptionsReachTheHook) {
     EXPECT_TRUE(checkedSeen) << "the handler gets the signal's arguments";
     ui::guarded([] { throw std::runtime_error("sem conexão"); });
     EXPECT_EQ(hook.messages, QStringList({"ORA-00001", QString::fromUtf8("sem conexão")}));
+}
+
+// A refusal is shown once, where the operation ends: its box with its kind,
+// caption and text, then the focus on its control (when it can take it). It
+// never reaches the hook, also when handed to the hook directly.
+TEST(GuardTest, ARefusalIsShownAtTheBoundaryWithItsControlFocused) {
+    testsupport::ScriptedMessages messages;
+    uitest::HookCapture hook;
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    auto* outro = new QLineEdit(&janela);
+    ASSERT_TRUE(uitest::showActive(&janela));
+    outro->setFocus();
+    ui::guarded([&] { throw ui::Refusal(MsgKind::Warning, QStringLiteral("Atenção"), QStringLiteral("Falta"), campo); });
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].kind, MsgKind::Warning);
+    EXPECT_EQ(messages.messages()[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Falta"));
+    EXPECT_TRUE(campo->hasFocus());
+
+    // A control that cannot take the focus leaves it where it is.
+    campo->setEnabled(false);
+    outro->setFocus();
+    ui::ExceptionHook::handle(
+        std::make_exception_ptr(ui::Refusal(MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("De novo"), campo)));
+    EXPECT_EQ(messages.texts(), QStringList({"Falta", "De novo"}));
+    EXPECT_TRUE(outro->hasFocus());
+    EXPECT_TRUE(hook.messages.isEmpty());
+}
+
+// Code that runs while Qt refreshes or paints: a value that cannot be read
+// gives the fallback silently; anything else gives it too and reaches the
+// hook once the current event is over.
+TEST(GuardTest, ReadingForDisplayHidesOnlyValuesThatCannotBeRead) {
+    uitest::HookCapture hook;
+    EXPECT_EQ(ui::readForDisplay<int>([] { return 7; }, -1), 7);
+    EXPECT_EQ(ui::readForDisplay<int>([]() -> int { throw db::DatabaseError(QStringLiteral("não é número")); }, -1), -1);
+    EXPECT_EQ(ui::readForDisplay<QString>([]() -> QString { throw std::logic_error("defeito"); }), QString());
+    EXPECT_TRUE(hook.messages.isEmpty()) << "not while the event runs";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hook.messages, QStringList{QStringLiteral("defeito")});
 }
 
 TEST(GuardTest, AFailingHookFallsBackToAnErrorBox) {
