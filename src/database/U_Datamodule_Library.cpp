@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/Database.h"
+#include "database/SessaoSql.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -106,9 +107,9 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database) {
         q.setSql({QStringLiteral("SET ROLE ORBEX_USER IDENTIFIED BY ") + rolePassword});
         rolePassword.fill(QLatin1Char(' '));
         q.execSql();
-        q.setSql({QStringLiteral("BEGIN ORBEX.SET_NLS_PARAMETERS; END;")});
+        q.setSql(sessao::sql::kSetNlsParameters);
         q.execSql();
-        q.setSql({QStringLiteral("BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(:empresa); END;")});
+        q.setSql(sessao::sql::kSetEmpresa);
         q.paramByName(QStringLiteral("empresa")).setAsFloat(
             companyOf(database.paramValue(QStringLiteral("DEFAULT COMPANY"))));
         q.execSql();
@@ -117,7 +118,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database) {
 
 void TDataModule_Library::SetEmpresa(double empresa) {
     db::Query q;
-    q.setSql({QStringLiteral("BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(:empresa); END;")});
+    q.setSql(sessao::sql::kSetEmpresa);
     q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
     q.execSql();
 }
@@ -125,7 +126,7 @@ void TDataModule_Library::SetEmpresa(double empresa) {
 QString TDataModule_Library::LeParametrosDaSessao() {
     QStringList lines;
     db::Query q;
-    q.setSql({QStringLiteral("select * from orbex.orbex_session where name like '*BDE*%' order by n_value")});
+    q.setSql(sessao::sql::kLeParametros);
     q.open();
     for (; !q.eof(); q.next()) {
         QString name = q.fieldByName(QStringLiteral("NAME")).asString();
@@ -133,7 +134,7 @@ QString TDataModule_Library::LeParametrosDaSessao() {
         lines << name + QLatin1Char('=') + q.fieldByName(QStringLiteral("C_VALUE")).asString();
     }
     q.close();
-    q.setSql({QStringLiteral("delete from orbex.orbex_session where name like '*BDE*%'")});
+    q.setSql(sessao::sql::kApagaParametros);
     q.execSql();
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "database/SessaoSql.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -35,27 +36,27 @@ QString keyText(const QVariant& v) {
 
 QDateTime DataHoraDoServidor() {
     db::Query q;
-    q.setSql({QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
+    q.setSql(sessao::sql::kDataHoraDoServidor);
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
 QString UsuarioDoBanco() {
     db::Query q;
-    openOn(q, {QStringLiteral("select user \"USER\" from dual")});
+    openOn(q, sessao::sql::kUsuarioDoBanco);
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
 
 int EmpresaCorrente() {
     db::Query q;
-    openOn(q, {QStringLiteral("select ORBEX.PKG_ORBEX.Get_Empresa EMPRESA from dual")});
+    openOn(q, sessao::sql::kEmpresaCorrente);
     return static_cast<int>(q.fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
 QString NomeDaEmpresa(double empresa) {
     if (empresa <= 0) return QStringLiteral("<Todas>");
     db::Query q;
-    q.setSql({QStringLiteral("select RAZAO_SOCIAL NOME from ORBEX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    q.setSql(sessao::sql::kNomeDaEmpresa);
     q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
     q.open();
     if (q.isEmpty()) return QString();
@@ -65,35 +66,47 @@ QString NomeDaEmpresa(double empresa) {
 QImage LogotipoDaEmpresa() {
     try {
         db::Query q;
-        openOn(q, {QStringLiteral("SELECT LOGOTIPO FROM ORBEX_FIS.EMPRESA"),
-                   QStringLiteral(" WHERE CODIGO_EMPRESA = ORBEX.PKG_ORBEX.GET_EMPRESA")});
+        openOn(q, sessao::sql::kLogotipoDaEmpresa);
         if (q.isEmpty()) return {};
         const db::Field& logo = q.fieldByName(QStringLiteral("LOGOTIPO"));
         if (logo.isNull()) return {};
         QImage image;
         if (!image.loadFromData(logo.asBytes())) return {};
         return image;
-    } catch (...) {
-        // A missing logo never stops a window or a report: whatever went
-        // wrong (connection, unreadable picture), there simply is none.
+    } catch (const db::DatabaseError&) {
+        // A logo that cannot be read never stops a window or a report: there
+        // simply is none (an unreadable picture is none as well, above).
         return {};
     }
 }
 
 QVariant ParametroConfig(const QString& coluna) {
     db::Query q;
-    openOn(q, {QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ORBEX.CONFIG_ORBEX")});
+    openOn(q, SqlParametroConfig(coluna));
     if (q.isEmpty()) return {};
     return valueOf(q.field(0));
 }
 
-QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& condicao, const QVariant& valor) {
+QStringList SqlParametroConfig(const QString& coluna) {
+    return {QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ORBEX.CONFIG_ORBEX")};
+}
+
+QStringList SqlBuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
+                          const QString& condicao) {
     QStringList lines{QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
                       QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1")};
     if (!condicao.isEmpty()) lines << QStringLiteral("AND (") + condicao + u')';
+    return lines;
+}
+
+QStringList SqlProximoSequencial(const QString& sequencia) {
+    return {QStringLiteral("SELECT ") + sequencia.trimmed() + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")};
+}
+
+QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
+                    const QString& condicao, const QVariant& valor) {
     db::Query q;
-    q.setSql(lines);
+    q.setSql(SqlBuscaCampo(tabela, campo, campoChave, condicao));
     q.paramByName(QStringLiteral("1")).setAsString(keyText(valor));
     q.open();
     if (q.isEmpty()) return {};
@@ -104,9 +117,9 @@ double ProximoSequencial(const QString& sequencia) {
     const QString nome = sequencia.trimmed();
     try {
         db::Query q;
-        openOn(q, {QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
+        openOn(q, SqlProximoSequencial(nome));
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
-    } catch (...) {
+    } catch (const db::DatabaseError&) {
         throw db::DatabaseError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
 }

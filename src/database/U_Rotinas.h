@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QWidget;
@@ -35,9 +36,14 @@ QVariant ParametroConfig(const QString& coluna);
 // bound, as text.
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
                     const QString& condicao, const QVariant& valor);
-// Next value of a schema-qualified sequence; any failure becomes
-// "Sequence <name> não existe!".
+// Next value of a schema-qualified sequence; a failure of the database
+// becomes "Sequence <name> não existe!".
 double ProximoSequencial(const QString& sequencia);
+// The statements the three routines above run.
+QStringList SqlParametroConfig(const QString& coluna);
+QStringList SqlBuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
+                          const QString& condicao);
+QStringList SqlProximoSequencial(const QString& sequencia);
 // Every occurrence of `antigo` replaced, left to right, never rescanning
 // inserted text; an empty `antigo` leaves the text unchanged.
 QString TrocaTexto(const QString& texto, const QString& antigo, const QString& novo);

@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "errors/ErroSql.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/C_Global_Form.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Refusal.h"
 #include "platform/ui/ModalRunner.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -84,7 +86,7 @@ void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
 void TF_Erro::showMessage(const QString& message) {
     sMensagemTecnica = message;
     db::Query q;
-    q.setSql({QStringLiteral("select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    q.setSql(erro::sql::kMensagemErro);
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
     Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
@@ -93,9 +95,9 @@ void TF_Erro::showMessage(const QString& message) {
 
 namespace {
 
-void runBlock(const QString& block) {
+void runBlock(const QStringList& block) {
     db::Query q;
-    q.setSql({block});
+    q.setSql(block);
     q.execSql();
 }
 
@@ -123,14 +125,14 @@ std::exception_ptr showInconsistencyList() {
 // ordinary error (unless it was an Abort, already shown); a failure of the
 // recording or of the reset propagates.
 void TF_Erro::showOnlineAccountingInconsistencies() {
-    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
-             QStringLiteral("END;"));
+    runBlock(erro::sql::kGravaInconsistencia);
     const std::exception_ptr failure = showInconsistencyList();
-    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-             QStringLiteral("  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+    runBlock(erro::sql::kZeraInconsistencia);
     if (!failure) return;
     try {
         std::rethrow_exception(failure);
+    } catch (const ui::Refusal& r) {
+        ui::showRefusal(r);
     } catch (const db::Abort&) {
         // Its message was shown already.
     } catch (...) {

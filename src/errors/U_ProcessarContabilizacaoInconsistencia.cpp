@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "database/U_Rotinas.h"
+#include "errors/ErroSql.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Query.h"
@@ -43,10 +44,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->setSql({QStringLiteral("select i.*,"),
-                              QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-                              QStringLiteral("  from orbex_fis.inconsistencia_contabilizacao i"),
-                              QStringLiteral("order by i.data,"), QStringLiteral("         especie")});
+    Q_Inconsistencia->setSql(erro::sql::kInconsistencias);
     DS_Inconsistencia = new db::DataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setDataSet(Q_Inconsistencia);

@@ -306,12 +306,8 @@ void TF_DetailGrid2::FormCreate() {
 }
 
 void TF_DetailGrid2::FormShow() {
-    // Focusing is a convenience: nothing here may stop the window showing.
-    try {
-        QWidget* f = FirstTabField;
-        if (f && f->isEnabled() && f->isVisibleTo(this) && f->focusPolicy() != Qt::NoFocus) f->setFocus();
-    } catch (...) {
-    }
+    QWidget* f = FirstTabField;
+    if (f && f->isEnabled() && f->isVisibleTo(this) && f->focusPolicy() != Qt::NoFocus) f->setFocus();
 }
 
 void TF_DetailGrid2::FormActivate() {
@@ -322,18 +318,20 @@ void TF_DetailGrid2::FormClose(bool& CanClose) {
     if (!MainTable || NO_Update || !MainTable->cachedUpdates() || !MainTable->isActive()) return;
     // Text typed in the focused edit counts as a change: it reaches the
     // field now, without the edit's exit validation (Grava runs that).
+    // Text the field cannot take (not a number, a field that cannot change
+    // now) stays in the edit and still counts.
     bool textoPendente = false;
     QWidget* focused = focusWidget();
     if (auto* edit = qobject_cast<ui::DataLineEdit*>(focused); edit && edit->hasPendingText()) {
         try {
             edit->commit();
-        } catch (...) {
+        } catch (const std::runtime_error&) {
         }
         textoPendente = edit->hasPendingText();
     } else if (auto* memo = qobject_cast<ui::DBMemo*>(focused); memo && memo->hasPendingText()) {
         try {
             memo->commit();
-        } catch (...) {
+        } catch (const std::runtime_error&) {
         }
         textoPendente = memo->hasPendingText();
     }

@@ -6,9 +6,7 @@
 PermissoesLista LePermissoesLista() {
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql({QStringLiteral("SELECT NVL(orbex.pkg_orbex.get_NO_INSERT,0) NO_INSERT, "
-                             "NVL(orbex.pkg_orbex.get_NO_UPDATE,0) NO_UPDATE, "
-                             "NVL(orbex.pkg_orbex.get_NO_DELETE,0) NO_DELETE from DUAL")});
+    q.setSql(kSqlDireitos);
     q.open();
     PermissoesLista p;
     p.NO_Insert = q.fieldByName(QStringLiteral("NO_INSERT")).asInteger() == 1;

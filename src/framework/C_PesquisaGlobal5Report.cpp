@@ -101,8 +101,14 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     std::optional<QStringList> escolhidos;
     try {
         escolhidos = abre();
+    } catch (const db::DatabaseError&) {
+        escolhidos.reset();  // a statement that fails ends the search without a choice
     } catch (...) {
-        escolhidos.reset();  // a failure of any step ends the search without a choice
+        // Anything unexpected goes on to whoever opened the search, with the
+        // dialog ready for the next one.
+        Query->close();
+        parametrosPesquisa = TParametrosPesquisa();
+        throw;
     }
     Query->close();
     parametrosPesquisa = TParametrosPesquisa();

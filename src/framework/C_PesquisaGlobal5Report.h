@@ -44,7 +44,8 @@ public:
     // with multiple selection the ticked rows in row order (the only row when
     // the list has one), otherwise the current row. None when the user
     // cancels, when the statement has more fields than the grid can show
-    // (after saying so), or when anything fails.
+    // (after saying so), or when the database refuses a step (silently);
+    // any other failure propagates.
     std::optional<QStringList> Open();
 
     // The search; refuses (with a message) to run with both situations unchecked.

@@ -62,6 +62,13 @@ void ModuleApplication::own(QWidget* window) {
     windows_.push_back(window);
 }
 
+QList<QWidget*> ModuleApplication::ownedWindows() const {
+    QList<QWidget*> alive;
+    for (const QPointer<QWidget>& w : windows_)
+        if (w) alive << w.data();
+    return alive;
+}
+
 void ModuleApplication::HandleNeeded() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("the module needs the host's GUI application");

@@ -29,6 +29,8 @@ public:
     // Takes ownership of a top-level window: released at unload unless it
     // was freed before.
     void own(QWidget* window);
+    // The windows it owns that are still alive, oldest first.
+    QList<QWidget*> ownedWindows() const;
 
     // Makes sure the application has its window handle (a GUI application).
     void HandleNeeded();

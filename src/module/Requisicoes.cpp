@@ -67,7 +67,6 @@ extern "C" void executa_requisicao(void* /*application*/, bool modal) {
     ModuleApplication::load();
     auto* window = framework::CreateForm<TF_Requisicao_Novo>();
     ModuleApplication::instance()->own(window);
-    F_Requisicao_Novo = window;
     if (!modal) {
         window->show();
         return;

@@ -27,6 +27,13 @@ int ModuleTest::sessionRows(const QString& like) const {
 
 namespace {
 
+// The list window the module opened and owns, if any.
+TF_Requisicao_Novo* listaAberta() {
+    for (QWidget* w : ModuleApplication::instance()->ownedWindows())
+        if (auto* lista = qobject_cast<TF_Requisicao_Novo*>(w)) return lista;
+    return nullptr;
+}
+
 TEST_F(ModuleTest, LoadCreatesTheSharedObjectsAndTheDateFormat) {
     ASSERT_NE(DataModule_Library, nullptr);
     ASSERT_NE(F_Erro, nullptr);
@@ -36,7 +43,7 @@ TEST_F(ModuleTest, LoadCreatesTheSharedObjectsAndTheDateFormat) {
               (QStringList{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}));
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
     EXPECT_EQ(db::formatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
-    EXPECT_EQ(F_Requisicao_Novo, nullptr) << "the list window is not created at load";
+    EXPECT_EQ(listaAberta(), nullptr) << "the list window is not created at load";
 }
 
 TEST_F(ModuleTest, DBSyncReadsTheSessionRowsInOrderAndConsumesThem) {
@@ -79,11 +86,12 @@ TEST_F(ModuleTest, LanguageThreeShowsEnglishCaptions) {
     leave(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
     DBSync(nullptr, host.get(), nullptr);
     executa_requisicao(nullptr, false);
-    ASSERT_NE(F_Requisicao_Novo, nullptr);
-    EXPECT_EQ(F_Requisicao_Novo->windowTitle(), QStringLiteral("Requisition Maintenance"));
+    TF_Requisicao_Novo* lista = listaAberta();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Requisition Maintenance"));
     // A later switch reaches an open window too.
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
-    EXPECT_EQ(F_Requisicao_Novo->windowTitle(), QStringLiteral("Manutenção de Requisições"));
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Manutenção de Requisições"));
 }
 
 // The clocks of the server and of this computer, `offset` seconds apart.
@@ -137,7 +145,7 @@ TEST_F(ModuleTest, ModelessCallSkipsTheClockCheckAndKeepsTheWindow) {
     Clocks clocks(5 * 3600);
     testsupport::ScriptedMessages messages;
     executa_requisicao(nullptr, false);
-    QPointer<TF_Requisicao_Novo> window = F_Requisicao_Novo;
+    QPointer<TF_Requisicao_Novo> window = listaAberta();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(messages.messages().isEmpty());
