@@ -14,6 +14,7 @@
 #include "database/U_Datamodule_Library.h"
 #include "database/U_Rotinas.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -162,7 +163,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent) : TFilter(parent) {
     Query1 = new db::Query(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->setDatabaseName(QStringLiteral("Data_Base"));
-    Query1->setSql({QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL")});
+    Query1->setSql(confirmacao::sql::kConfirmaConexao);
 
     Database_Login = new db::Database(this);
     Database_Login->setObjectName(QStringLiteral("Database_Login"));
@@ -203,7 +204,7 @@ void TF_Login_Confirmacao::B_OKClick() {
     try {
         if (!Query1->isActive()) Query1->open();
         Database_Login->close();
-        if (!DataModule_Library) throw std::runtime_error("no shared connection");
+        if (!DataModule_Library) throw db::DatabaseError(QStringLiteral("no shared connection"));
         const db::Database* compartilhada = DataModule_Library->Database1;
         QStringList params = compartilhada->params();
         defineParametro(params, kServerName, compartilhada->paramValue(kServerName));
@@ -211,7 +212,8 @@ void TF_Login_Confirmacao::B_OKClick() {
         defineParametro(params, kPassword, Senha->text());
         Database_Login->setParams(params);
         Database_Login->open();
-    } catch (...) {
+    } catch (const db::DatabaseError&) {
+        // Told below, in the one message for every failed attempt.
     }
     // The password served the attempt; it is kept nowhere afterwards (a
     // connected database keeps its list until FormClose closes it, below).
@@ -247,8 +249,7 @@ void TF_Login_Confirmacao::FormClose() {
 
 bool TF_Login_Confirmacao::permiteClienteDevRomaneio() {
     db::Query q;
-    q.setSql({QStringLiteral("SELECT PERMITE_CLIENTE_DEV_ROMANEIO"), QStringLiteral("  FROM ORBEX_RH.FUNCIONARIO"),
-              QStringLiteral(" WHERE USERNAME = :USUARIO")});
+    q.setSql(confirmacao::sql::kPermiteClienteDevRomaneio);
     q.paramByName(QStringLiteral("USUARIO")).setAsString(Usuario->text());
     q.open();
     return !q.eof() && q.fieldByName(QStringLiteral("PERMITE_CLIENTE_DEV_ROMANEIO")).asFloat() == 1;

@@ -5,6 +5,7 @@
 // and frees it. The second connection is always closed when the dialog
 // closes, and the password is kept nowhere.
 #include <QString>
+#include <QStringList>
 
 #include "framework/C_Filter.h"
 
@@ -55,3 +56,15 @@ public:
 protected:
     void hideEvent(QHideEvent* e) override;
 };
+
+// The dialog's statements.
+namespace confirmacao::sql {
+// Proves the shared connection before the attempt (Query1).
+inline const QStringList kConfirmaConexao{QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL")};
+// A user's PERMITE_CLIENTE_DEV_ROMANEIO right (:USUARIO).
+inline const QStringList kPermiteClienteDevRomaneio{
+    QStringLiteral("SELECT PERMITE_CLIENTE_DEV_ROMANEIO"),
+    QStringLiteral("  FROM ORBEX_RH.FUNCIONARIO"),
+    QStringLiteral(" WHERE USERNAME = :USUARIO"),
+};
+}  // namespace confirmacao::sql

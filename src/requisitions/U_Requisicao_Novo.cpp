@@ -26,13 +26,14 @@
 #include "platform/ui/LocalClock.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/Refusal.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
+#include "requisitions/U_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
-
-TF_Requisicao_Novo* F_Requisicao_Novo = nullptr;
+#include "requisitions/VerificaCabecalho.h"
 
 namespace {
 
@@ -43,11 +44,8 @@ void mensagem(ui::MsgKind tipo, const QString& texto) {
     ui::MessageDialogs::show(tipo, kAtencao, texto, ui::MsgButton::Ok);
 }
 
-// Shows the message and ends the operation silently.
-[[noreturn]] void recusa(ui::MsgKind tipo, const QString& texto) {
-    mensagem(tipo, texto);
-    throw db::Abort();
-}
+// Ends the operation; the message is shown where it ends.
+[[noreturn]] void recusa(ui::MsgKind tipo, const QString& texto) { throw ui::Refusal(tipo, kAtencao, texto); }
 
 // A short-lived query on the module's database with its parameters bound by
 // name, in order.
@@ -67,19 +65,11 @@ QString textoDoCodigo(const QVariant& v) {
     return ok ? QString::number(d, 'g', 15) : v.toString().trimmed();
 }
 
-bool vazio(const db::Field* f) { return !f || f->isNull() || f->asString().trimmed().isEmpty(); }
-
-void limpa(db::Query& q, const char* campo) {
-    if (db::Field* f = q.findField(QString::fromUtf8(campo))) f->clear();
-}
-
 }  // namespace
 
 // ---- life ------------------------------------------------------------------
 
-TF_Requisicao_Novo::~TF_Requisicao_Novo() {
-    if (F_Requisicao_Novo == this) F_Requisicao_Novo = nullptr;
-}
+TF_Requisicao_Novo::~TF_Requisicao_Novo() = default;
 
 void TF_Requisicao_Novo::FormCreate() {
     TF_EntryGrid2::FormCreate();
@@ -102,7 +92,7 @@ void TF_Requisicao_Novo::FormCreate() {
 
     Q_Funcionario->close();
     Q_Funcionario->open();
-    auto usuario = abre({QStringLiteral("select user from dual")});
+    auto usuario = abre(requisicao::lista::kUsuarioDaJanela);
     usuario_ = usuario->field(0).asString();
 }
 
@@ -135,9 +125,7 @@ void TF_Requisicao_Novo::FormShow() {
 
     atribuiFiltrosEAbre(0);
 
-    auto gatilhos = abre({QStringLiteral("SELECT /*PRG# 2054*/ COUNT(*) FROM ALL_TRIGGERS"),
-                          QStringLiteral(" WHERE OWNER = 'ORBEX_MAT' AND TABLE_NAME = 'REQUISICAO'"),
-                          QStringLiteral("   AND TRIGGER_NAME LIKE 'WF$%' AND STATUS = 'ENABLED'")});
+    auto gatilhos = abre(requisicao::lista::kGatilhoDeWorkflow);
     sbAprovar->setVisible(gatilhos->field(0).asFloat() == 0);
 
     mostraCancelamento();
@@ -160,7 +148,6 @@ void TF_Requisicao_Novo::FormDestroy() {
         F_Requisicao_Novo_Detalhe = nullptr;
         detalhe->Free();
     }
-    if (F_Requisicao_Novo == this) F_Requisicao_Novo = nullptr;
 }
 
 // ---- list -------------------------------------------------------------------
@@ -267,13 +254,7 @@ void TF_Requisicao_Novo::b_tipoClick() {
     if (!F_PesquisaGlobal) return;
     edtTipoMovimentacao->setFocus();
     F_PesquisaGlobal->Query->close();
-    F_PesquisaGlobal->Query->setSql(
-        {QStringLiteral("SELECT /*PRG# 2054*/ T.CODIGO_TIPO_MOVIMENTACAO \"Código\","),
-         QStringLiteral("       T.DESCRICAO \"Descrição\", T.ESPECIE_RELACIONADA \"Espécie\""),
-         QStringLiteral("  FROM ORBEX_MAT.TIPO_MOVIMENTACAO T"),
-         QStringLiteral("  JOIN ORBEX_MAT.ESPECIE E ON E.CODIGO_ESPECIE = T.CODIGO_ESPECIE"),
-         QStringLiteral(" WHERE UPPER(T.DESCRICAO) LIKE :WordSearch"),
-         QStringLiteral(" ORDER BY T.CODIGO_TIPO_MOVIMENTACAO")});
+    F_PesquisaGlobal->Query->setSql(requisicao::lista::kPesquisaTipoMovimentacao);
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = true;
     const QVariant codigo = F_PesquisaGlobal->Open();
@@ -314,8 +295,7 @@ void TF_Requisicao_Novo::B_NovoClick() {
     // stored, so the row shows what the database holds.
     if (!Q_Requisicao->isActive() || Q_Requisicao->updatesPending()) return;
     for (auto it = novos_.crbegin(); it != novos_.crend(); ++it) {
-        auto gravada = abre({QStringLiteral("SELECT 1 FROM ORBEX_MAT.REQUISICAO"),
-                             QStringLiteral(" WHERE ANO_REQUISICAO = :ano AND NUMERO_REQUISICAO = :numero")},
+        auto gravada = abre(requisicao::lista::kCabecalhoGravado,
                             {{QStringLiteral("ano"), it->first}, {QStringLiteral("numero"), it->second}});
         if (gravada->isEmpty()) continue;
         reabreEm(it->first, it->second);
@@ -334,9 +314,7 @@ void TF_Requisicao_Novo::B_AlteraClick() {
     if (!F_Requisicao_Novo_Detalhe || !Q_Requisicao->isActive() || Q_Requisicao->isEmpty()) return;
     TF_Requisicao_Novo_Detalhe* detalhe = F_Requisicao_Novo_Detalhe;
 
-    auto situacao = abre({QStringLiteral("SELECT ATENDIDA FROM orbex_mat.requisicao"),
-                          QStringLiteral(" WHERE codigo_empresa = :empresa AND ano_requisicao = :ano"),
-                          QStringLiteral("   AND numero_requisicao = :requisicao")},
+    auto situacao = abre(requisicao::lista::kAtendidaAntesDeAlterar,
                          {{QStringLiteral("empresa"), empresaEscolhida()},
                           {QStringLiteral("ano"), Q_Requisicao->fieldByName(QStringLiteral("ANO_REQUISICAO")).value()},
                           {QStringLiteral("requisicao"),
@@ -377,10 +355,7 @@ void TF_Requisicao_Novo::B_ExcluiClick() {
     if (atendida == QLatin1String(requisicao::kSim) || atendidaGravada())
         recusa(ui::MsgKind::Error, QStringLiteral("ATENÇÃO: Não é permitido excluir uma Requisição que já foi Atendida! "));
 
-    auto itens = abre({QStringLiteral("SELECT /*PRG# 2054*/ COUNT(*) FROM ORBEX_MAT.ITEM_REQUISICAO I"),
-                       QStringLiteral("  JOIN ORBEX_MAT.REQUISICAO R ON R.ANO_REQUISICAO = I.ANO_REQUISICAO"),
-                       QStringLiteral("   AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"),
-                       QStringLiteral(" WHERE I.ANO_REQUISICAO = :ano AND I.NUMERO_REQUISICAO = :numero")},
+    auto itens = abre(requisicao::lista::kItensAntesDeExcluir,
                       {{QStringLiteral("ano"), Q_Requisicao->fieldByName(QStringLiteral("ANO_REQUISICAO")).value()},
                        {QStringLiteral("numero"),
                         Q_Requisicao->fieldByName(QStringLiteral("NUMERO_REQUISICAO")).value()}});
@@ -417,8 +392,7 @@ void TF_Requisicao_Novo::excluiLinhaAtual() {
 }
 
 bool TF_Requisicao_Novo::atendidaGravada() {
-    auto gravada = abre({QStringLiteral("SELECT NVL(ATENDIDA,0) ATENDIDA, DATA_CANCELAMENTO FROM ORBEX_MAT.REQUISICAO"),
-                         QStringLiteral(" WHERE ANO_REQUISICAO = :ano AND NUMERO_REQUISICAO = :numero")},
+    auto gravada = abre(requisicao::lista::kAtendidaGravada,
                         {{QStringLiteral("ano"), Q_Requisicao->fieldByName(QStringLiteral("ANO_REQUISICAO")).oldValue()},
                          {QStringLiteral("numero"),
                           Q_Requisicao->fieldByName(QStringLiteral("NUMERO_REQUISICAO")).oldValue()}});
@@ -519,11 +493,9 @@ void TF_Requisicao_Novo::Q_RequisicaoAfterInsert() {
     // Default movement type: the user's preference, else the company's.
     QVariant tipo;
     try {
-        auto preferencia = abre({QStringLiteral(" Select TIPO_MOV_REQUISICAO_DEFAULT from orbex.usuario_preferencias t,"
-                                                " orbex_rh.funcionario f WHERE f.id_entidade = t.id_entidade AND"
-                                                " f.username = TRIM(USER) ")});
+        auto preferencia = abre(requisicao::lista::kTipoMovimentacaoPreferido);
         if (!preferencia->isEmpty()) tipo = preferencia->field(0).value();
-    } catch (...) {
+    } catch (const db::DatabaseError&) {
         // Without a readable preference the company's default applies.
         tipo = QVariant();
     }
@@ -535,8 +507,7 @@ void TF_Requisicao_Novo::Q_RequisicaoAfterInsert() {
     }
     if (!tipo.isNull() && tipo.toDouble() != 0) {
         q.fieldByName(QStringLiteral("CODIGO_TIPO_MOVIMENTACAO")).setValue(tipo.toDouble());
-        auto dados = abre({QStringLiteral("SELECT DESCRICAO, REQUER_OBJETO_CUSTO FROM ORBEX_MAT.TIPO_MOVIMENTACAO"),
-                           QStringLiteral(" WHERE CODIGO_TIPO_MOVIMENTACAO = :tipo")},
+        auto dados = abre(requisicao::lista::kDadosTipoMovimentacao,
                           {{QStringLiteral("tipo"), tipo.toDouble()}});
         if (!dados->isEmpty()) {
             if (db::Field* f = q.findField(QStringLiteral("DESCRICAO_TIPO_MOVIMENTACAO")))
@@ -549,129 +520,16 @@ void TF_Requisicao_Novo::Q_RequisicaoAfterInsert() {
 }
 
 void TF_Requisicao_Novo::Q_RequisicaoBeforePost() {
-    db::Query& q = *Q_Requisicao;
-    const bool inserindo = q.state() == db::DataSetState::Insert;
-    auto campo = [&q](const char* nome) -> db::Field& { return q.fieldByName(QString::fromLatin1(nome)); };
-
-    // The destination warehouse of a requisition with items stays.
-    if (!inserindo) {
-        db::Field& destino = campo("CODIGO_ALMOXARIFADO_DESTINO");
-        if (!db::sameValue(destino.value(), destino.oldValue())) {
-            auto itens = abre({QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.ITEM_REQUISICAO"),
-                               QStringLiteral(" WHERE ano_requisicao = :ano AND numero_requisicao = :numero")},
-                              {{QStringLiteral("ano"), campo("ANO_REQUISICAO").oldValue()},
-                               {QStringLiteral("numero"), campo("NUMERO_REQUISICAO").oldValue()}});
-            if (itens->field(0).asFloat() > 0)
-                recusa(ui::MsgKind::Warning,
-                       QStringLiteral("O Almoxarifado destino não pode ser modificado, pois existem itens nesta "
-                                      "Requisição.\rPara alterar o Almoxarifado Destino é necessário excluir os Itens"));
-        }
+    requisicao::ContextoCabecalho contexto;
+    contexto.listaFuncionarios = listaFuncionarios();
+    contexto.usuario = usuario_;
+    contexto.empresa = empresaEscolhida();
+    if (TF_Requisicao_Novo_Detalhe* detalhe = F_Requisicao_Novo_Detalhe) {
+        contexto.pedeOrdemIndustrial = detalhe->PnlOrdemServicoManutencaoIndustrial &&
+                                       detalhe->PnlOrdemServicoManutencaoIndustrial->isVisibleTo(detalhe);
+        contexto.campoOrdemIndustrial = detalhe->DBEdit4;
     }
-
-    // The kind follows the list.
-    campo("TIPO_REQUISICAO")
-        .setAsString(QString::fromLatin1(listaFuncionarios() ? requisicao::kTipoFuncionarios : requisicao::kTipoMateriais));
-
-    // The movement type as stored (the row's display columns may lag behind
-    // a code just typed).
-    auto tipo = abre({QStringLiteral("SELECT CODIGO_TIPO_MOVIMENTACAO, OPERACAO, CLASSIFICACAO,"),
-                      QStringLiteral("       INFORMAR_DOCUMENTO_INTEGRACAO, INFORMAR_ORDEM_SERVICO, ORDEM_SERVICO"),
-                      QStringLiteral("  FROM ORBEX_MAT.TIPO_MOVIMENTACAO"),
-                      QStringLiteral(" WHERE CODIGO_TIPO_MOVIMENTACAO = :tipo")},
-                     {{QStringLiteral("tipo"), campo("CODIGO_TIPO_MOVIMENTACAO").value()}});
-    const bool tipoExiste = !campo("CODIGO_TIPO_MOVIMENTACAO").isNull() && !tipo->isEmpty();
-    auto doTipo = [&](const char* nome) { return tipoExiste ? tipo->fieldByName(QString::fromLatin1(nome)).asString() : QString(); };
-
-    // A transfer needs two different warehouses.
-    const QString classificacao = tipoExiste ? doTipo("CLASSIFICACAO")
-                                  : q.findField(QStringLiteral("CLASSIFICACAO"))
-                                      ? campo("CLASSIFICACAO").asString()
-                                      : QString();
-    if (classificacao == QLatin1String("T")) {
-        db::Field& origem = campo("CODIGO_ALMOXARIFADO_ORIGEM");
-        db::Field& destino = campo("CODIGO_ALMOXARIFADO_DESTINO");
-        const QString texto = QStringLiteral(
-            "Para Requisições com o Tipo de Movimentação Configurado como Transferência é Obrigatório Informar o "
-            "%1.\r Por favor verifique!");
-        if (vazio(&origem)) recusa(ui::MsgKind::Warning, texto.arg(QStringLiteral("Almoxarifado Origem")));
-        if (vazio(&destino)) recusa(ui::MsgKind::Warning, texto.arg(QStringLiteral("Almoxarifado Destino")));
-        if (db::sameValue(origem.value(), destino.value()))
-            recusa(ui::MsgKind::Warning,
-                   QStringLiteral("O Almoxarifado origem não pode ser o mesmo do Almoxaridado destino.\r Por favor "
-                                  "verifique!"));
-    }
-
-    // A new requisition is for its creator unless said otherwise.
-    if (inserindo) {
-        db::Field& funcionario = campo("CODIGO_FUNCIONARIO");
-        if (funcionario.isNull() || funcionario.asFloat() == 0) {
-            const QVariant codigo = BuscaCampo(QStringLiteral("ORBEX_RH.FUNCIONARIO"), QStringLiteral("CODIGO_FUNCIONARIO"),
-                                               QStringLiteral("USERNAME"), QString(), usuario_);
-            funcionario.setValue(codigo.isNull() ? QVariant() : QVariant(codigo.toDouble()));
-        }
-    }
-
-    // The company of the list.
-    campo("CODIGO_EMPRESA").setAsFloat(empresaEscolhida());
-
-    // An output requisition or transfer, with its integration document.
-    if (!tipoExiste) recusa(ui::MsgKind::Error, QStringLiteral("Tipo Movimentação não cadastrada ! "));
-    if (doTipo("OPERACAO") != QLatin1String("S"))
-        recusa(ui::MsgKind::Error,
-               QStringLiteral("ATENÇÃO: Deve ser informada um tipo de movimentação de operação = \"Saída\" ! "));
-    if (classificacao != QLatin1String("R") && classificacao != QLatin1String("T"))
-        recusa(ui::MsgKind::Error, QStringLiteral("ATENÇÃO: Deve ser informada um tipo de movimentação com "
-                                                  "classificação = \"Requisição\" ou \"Transferência\" ! "));
-    if (tipo->fieldByName(QStringLiteral("INFORMAR_DOCUMENTO_INTEGRACAO")).asFloat() == 1) {
-        if (vazio(&campo("DOCUMENTO_INTEGRACAO")))
-            recusa(ui::MsgKind::Error, QStringLiteral("ATENÇÃO: Deve ser informado o Documento Integração! "));
-    } else {
-        campo("DOCUMENTO_INTEGRACAO").clear();
-    }
-
-    // The service order the movement type asks for.
-    if (tipo->fieldByName(QStringLiteral("INFORMAR_ORDEM_SERVICO")).asFloat() != 1) {
-        campo("SEQUENCIAL_ORDEM_SERVICO").clear();
-        limpa(q, "DESC_OS_MANUTENCAO_INDUSTRIAL");
-        limpa(q, "DESC_OS_FROTAS");
-    } else {
-        if (doTipo("ORDEM_SERVICO") == QLatin1String("I")) {
-            const db::Field* numeroOs = q.findField(QStringLiteral("NUM_OS_MANUTENCAO_INDUSTRIAL"));
-            auto ordem = abre({QStringLiteral("SELECT SEQUENCIAL_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO"),
-                               QStringLiteral(" WHERE NUMERO_ORDEM_SERVICO = :numero AND CODIGO_EMPRESA = :empresa")},
-                              {{QStringLiteral("numero"), numeroOs ? numeroOs->value() : QVariant()},
-                               {QStringLiteral("empresa"), campo("CODIGO_EMPRESA").value()}});
-            if (!ordem->isEmpty() && !ordem->field(0).isNull()) {
-                campo("SEQUENCIAL_ORDEM_SERVICO").setValue(ordem->field(0).value());
-            } else {
-                campo("SEQUENCIAL_ORDEM_SERVICO").clear();
-                limpa(q, "DESC_OS_MANUTENCAO_INDUSTRIAL");
-            }
-        }
-        if (campo("SEQUENCIAL_ORDEM_SERVICO").isNull())
-            recusa(ui::MsgKind::Warning,
-                   QStringLiteral("Atenção!\rOrdem de Serviço não Informada!\rInforme a Ordem de Serviço, ou escolha "
-                                  "uma Movimentação que não exija esta informação!"));
-    }
-
-    // The industrial order the detail window asks for.
-    TF_Requisicao_Novo_Detalhe* detalhe = F_Requisicao_Novo_Detalhe;
-    if (detalhe && detalhe->PnlOrdemServicoManutencaoIndustrial &&
-        detalhe->PnlOrdemServicoManutencaoIndustrial->isVisibleTo(detalhe)) {
-        const db::Field* numeroOs = q.findField(QStringLiteral("NUM_OS_MANUTENCAO_INDUSTRIAL"));
-        if (!numeroOs || numeroOs->isNull() || numeroOs->asFloat() == 0) {
-            mensagem(ui::MsgKind::Warning,
-                     QStringLiteral("É necessário informar a Ordem de Serviço de Manutenção Industrial!"));
-            if (ui::DBEdit* e = detalhe->DBEdit4; e && !e->hasFocus() && e->isEnabled() && e->isVisible()) e->setFocus();
-            throw db::Abort();
-        }
-        // The order of the requisition's own company.
-        auto ordem = abre({QStringLiteral("SELECT SEQUENCIAL_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO"),
-                           QStringLiteral(" WHERE NUMERO_ORDEM_SERVICO = :numero AND CODIGO_EMPRESA = :empresa")},
-                          {{QStringLiteral("numero"), numeroOs->value()},
-                           {QStringLiteral("empresa"), campo("CODIGO_EMPRESA").value()}});
-        campo("SEQUENCIAL_ORDEM_SERVICO").setValue(ordem->isEmpty() ? QVariant() : ordem->field(0).value());
-    }
+    requisicao::verificaCabecalho(*Q_Requisicao, contexto);
 }
 
 void TF_Requisicao_Novo::Q_RequisicaoAfterScroll() { regrasDosBotoes(); }

@@ -40,7 +40,6 @@ class TF_Requisicao_Novo : public TF_EntryGrid2 {
     Q_OBJECT
 public:
     explicit TF_Requisicao_Novo(QWidget* parent = nullptr);
-    // Forgets itself as F_Requisicao_Novo.
     ~TF_Requisicao_Novo() override;
 
     // ---- life
@@ -179,6 +178,3 @@ private:
     // in order, so the list can return to the last one stored.
     QList<QPair<double, double>> novos_;
 };
-
-// The most recently created requisition list window.
-extern TF_Requisicao_Novo* F_Requisicao_Novo;

@@ -24,11 +24,10 @@
 #include "platform/ui/SearchKey.h"
 #include "platform/ui/SpeedButton.h"
 #include "requisitions/U_Requisicao_Novo.h"
+#include "requisitions/U_Requisicao_Novo_Detalhe_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
 
-TF_Requisicao_Novo_Detalhe* F_Requisicao_Novo_Detalhe = nullptr;
-
-namespace {
+namespace requisicao::detalhe {
 
 // ---- statements ------------------------------------------------------------
 
@@ -175,6 +174,12 @@ const QStringList kPesquisaBem{
     QStringLiteral("           WHERE E.ID_BEM = OI.ID_BEM )WHERE \"Descrição\" like :wordsearch order by 1"),
 };
 
+}  // namespace requisicao::detalhe
+
+using namespace requisicao::detalhe;
+
+namespace {
+
 // ---- helpers ---------------------------------------------------------------
 
 bool editando(const db::Query* q) {
@@ -201,7 +206,6 @@ void poeValor(db::Param& p, const QVariant& v) {
 TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo* lista)
     : TF_DetailGrid2(lista), lista_(lista) {
     setObjectName(QStringLiteral("F_Requisicao_Novo_Detalhe"));
-    F_Requisicao_Novo_Detalhe = this;
     criaComponentes();
 
     Q_Item_Requisicao->setSql(requisicao::sqlItensRequisicao());
@@ -252,9 +256,7 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo* lista
     repassa(Exclui1, SpeedButton5);
 }
 
-TF_Requisicao_Novo_Detalhe::~TF_Requisicao_Novo_Detalhe() {
-    if (F_Requisicao_Novo_Detalhe == this) F_Requisicao_Novo_Detalhe = nullptr;
-}
+TF_Requisicao_Novo_Detalhe::~TF_Requisicao_Novo_Detalhe() = default;
 
 void TF_Requisicao_Novo_Detalhe::FormCreate() {
     TF_DetailGrid2::FormCreate();
@@ -384,14 +386,13 @@ void TF_Requisicao_Novo_Detalhe::FormClose(bool& CanClose) {
 void TF_Requisicao_Novo_Detalhe::FormDestroy() {
     TF_DetailGrid2::FormDestroy();
     if (Q_Item_Requisicao) Q_Item_Requisicao->close();
-    if (F_Requisicao_Novo_Detalhe == this) F_Requisicao_Novo_Detalhe = nullptr;
 }
 
 // A requisition left without items disappears when its window closes: the
 // header is deleted and committed in one transaction. A header never stored
 // is only dropped. Requisitions already attended are kept, and so is every
-// requisition of a user without the right to delete. Any failure leaves the
-// requisition as it was and is not reported.
+// requisition of a user without the right to delete. A deletion the rules or
+// the database refuse leaves the requisition as it was and is not reported.
 void TF_Requisicao_Novo_Detalhe::excluiRequisicaoSemItens() {
     db::Query* h = cabecalho();
     const QString atendida = textoCabecalho(QStringLiteral("ATENDIDA"));
@@ -418,8 +419,11 @@ void TF_Requisicao_Novo_Detalhe::excluiRequisicaoSemItens() {
         }
         h->close();
         h->open();
-    } catch (...) {
-        // The window closes whatever happened here.
+    } catch (const db::Abort&) {
+        // The list's before-delete rule kept the requisition: the window
+        // closes all the same.
+    } catch (const db::DatabaseError&) {
+        // The database kept it: the window closes all the same.
     }
 }
 

@@ -183,5 +183,3 @@ private:
     // often the window is activated again (after each lookup dialog).
     bool avisouAtendida_ = false;
 };
-
-extern TF_Requisicao_Novo_Detalhe* F_Requisicao_Novo_Detalhe;

@@ -24,6 +24,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
 #include "requisitions/U_Requisicao_Novo.h"
+#include "requisitions/U_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
 
 namespace {
@@ -61,7 +62,6 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     setObjectName(QStringLiteral("F_Requisicao_Novo"));
     setWindowTitle(QStringLiteral("Manutenção de Requisições"));
     resize(980, 560);
-    F_Requisicao_Novo = this;
 
     // ---- tool bar: the base buttons, then search, consult and approve
     B_Pesquisa = ToolBar1->addButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Localiza"),
@@ -156,15 +156,7 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     Q_Requisicoes_Funcionarios =
         consulta(this, "Q_Requisicoes_Funcionarios", requisicao::sqlRequisicoesFuncionarios());
 
-    Q_Empresa = consulta(
-        this, "Q_Empresa",
-        {QStringLiteral("SELECT /*PRG# 2054*/ E.CODIGO_EMPRESA,"),
-         QStringLiteral("       '(' || TO_CHAR(E.CODIGO_EMPRESA,'09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL,"),
-         QStringLiteral("       NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) CANCELAR_REQUISICAO_AUTOMATIC"),
-         QStringLiteral("  FROM ORBEX_FIS.EMPRESA E"),
-         QStringLiteral("  JOIN ORBEX_MAT.PARAMETRO_MATERIAIS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA"),
-         QStringLiteral(" WHERE ORBEX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"),
-         QStringLiteral(" ORDER BY RAZAO_SOCIAL")});
+    Q_Empresa = consulta(this, "Q_Empresa", requisicao::lista::kEmpresas);
     DS_Empresa = nomeado(new db::DataSource(this), "DS_Empresa");
     DS_Empresa->setDataSet(Q_Empresa);
     Combo_Empresa->setListSource(DS_Empresa);
@@ -172,22 +164,10 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     Combo_Empresa->setListField(QStringLiteral("RAZAO_SOCIAL"));
 
     // The rights of the session's user; exact name match (no pattern).
-    Q_Funcionario = consulta(
-        this, "Q_Funcionario",
-        {QStringLiteral("SELECT /*PRG# 2054*/ NVL(EXCLUIR_REQUISICAO,0) EXCLUIR_REQUISICAO,"),
-         QStringLiteral("       NVL(PERMITE_ALTERAR_REQUISICAO,0) PERMITE_ALTERAR_REQUISICAO"),
-         QStringLiteral("  FROM ORBEX_RH.FUNCIONARIO"), QStringLiteral(" WHERE USERNAME = USER")});
+    Q_Funcionario = consulta(this, "Q_Funcionario", requisicao::lista::kDireitosDoUsuario);
 
     // The user's own name and those of his direct subordinates.
-    Q_Username = consulta(
-        this, "Q_Username",
-        {QStringLiteral("SELECT /*PRG# 2054*/ F.USERNAME FUNCIONARIO"),
-         QStringLiteral("  FROM ORBEX_RH.FUNCIONARIO F"), QStringLiteral(" WHERE F.USERNAME = :username"),
-         QStringLiteral("UNION ALL"), QStringLiteral("SELECT S.USERNAME FUNCIONARIO"),
-         QStringLiteral("  FROM ORBEX_RH.FUNCIONARIO F"),
-         QStringLiteral("  JOIN ORBEX_RH.FUNCIONARIO_SUBORDINADO FS ON FS.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO"),
-         QStringLiteral("  JOIN ORBEX_RH.FUNCIONARIO S ON S.CODIGO_FUNCIONARIO = FS.CODIGO_SUBORDINADO"),
-         QStringLiteral(" WHERE F.USERNAME = :username")});
+    Q_Username = consulta(this, "Q_Username", requisicao::lista::kUsuarioESubordinados);
 
     // ---- the list
     DBGrid1 = nomeado(new ui::DBGrid(this), "DBGrid1");

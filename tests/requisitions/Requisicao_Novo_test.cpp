@@ -23,6 +23,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/LocalClock.h"
 #include "platform/ui/Panel.h"
@@ -270,7 +271,6 @@ TEST_F(ListaRequisicao, AfterTheFilterButtonShowingKeepsTheUsersFilters) {
 
 TEST_F(ListaRequisicao, ClosingClosesTheListAndDestroyingFreesTheDetail) {
     abre();
-    EXPECT_EQ(F_Requisicao_Novo, janela.data());
     QPointer<QWidget> detalhe = janela->F_Requisicao_Novo_Detalhe;
     ASSERT_FALSE(detalhe.isNull());
     janela->close();
@@ -279,7 +279,6 @@ TEST_F(ListaRequisicao, ClosingClosesTheListAndDestroyingFreesTheDetail) {
     EXPECT_EQ(numeros(), (QList<int>{1001, 1002, 1003, 1011})) << "showing again lists again";
     janela->Free();
     EXPECT_TRUE(detalhe.isNull());
-    EXPECT_EQ(F_Requisicao_Novo, nullptr);
 }
 
 TEST_F(ListaRequisicao, PrintListsTheGrid) {
@@ -623,7 +622,8 @@ TEST_F(ListaRequisicao, HeaderChecksRefuseWithTheirMessageAndKeepTheRowInEdit) {
             EXPECT_NO_THROW(q().post()) << c.nome;
             EXPECT_TRUE(messages.messages().isEmpty()) << c.nome;
         } else {
-            EXPECT_THROW(q().post(), db::Abort) << c.nome;
+            // The refusal is shown once, where the operation ends.
+            ui::guarded([this] { q().post(); });
             ASSERT_EQ(messages.messages().size(), 1) << c.nome;
             EXPECT_EQ(ultima().kind, c.tipo) << c.nome;
             EXPECT_EQ(ultima().caption, QStringLiteral("Atenção")) << c.nome;
@@ -689,6 +689,9 @@ TEST_F(ListaRequisicao, TheDetailsIndustrialOrderPanelAsksForTheOrder) {
     q().fieldByName(QStringLiteral("NUM_OS_MANUTENCAO_INDUSTRIAL")).clear();
     d->PnlOrdemServicoManutencaoIndustrial->setVisible(true);
     EXPECT_THROW(q().post(), db::Abort);
+    EXPECT_TRUE(messages.messages().isEmpty()) << "shown where the operation ends, not by the check";
+    ui::guarded([this] { q().post(); });
+    ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(ultima().kind, ui::MsgKind::Warning);
     EXPECT_EQ(ultima().text, QStringLiteral("É necessário informar a Ordem de Serviço de Manutenção Industrial!"));
     EXPECT_EQ(q().state(), db::DataSetState::Edit);

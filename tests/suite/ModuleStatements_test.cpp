@@ -6,6 +6,10 @@
 // at run time (search dialogs, filters, lookups by key, markers) appear with
 // representative values in their variable parts.
 //
+// The statements of the windows and routines that exist are read from where
+// the code takes them (so a changed statement is the one tested); the others
+// are the statements of the windows still to come.
+//
 // Statements that call business functions of the suite's server packages, or
 // read the purchase request session view, name what they wait for. Until it
 // exists they are prepared with stand-ins in its place (proving every table
@@ -18,8 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "database/SessaoSql.h"
+#include "database/U_Rotinas.h"
+#include "errors/ErroSql.h"
+#include "framework/C_EntryGridComum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/UpdateSql.h"
+#include "requisitions/U_Login_Confirmacao.h"
+#include "requisitions/U_Requisicao_Novo_Detalhe_Sql.h"
+#include "requisitions/U_Requisicao_Novo_Sql.h"
+#include "requisitions/U_Requisicao_Registros.h"
+#include "requisitions/VerificaCabecalho.h"
 #include "suite/SchemaScripts.h"
 #include "suite/ServerObjects.h"
 #include "suite/DemoData.h"
@@ -31,52 +45,63 @@ namespace {
 struct ModuleStatement {
     const char* name;                // window or routine, then the statement's role
     std::vector<const char*> needs;  // server functions (dotted, lower case) or session views it waits for
-    const char* sql;
+    std::string sql;                 // UTF-8
 };
+
+// A statement as the code holds it, one line per entry.
+std::string fonte(const QStringList& linhas) { return linhas.join(QLatin1Char('\n')).toStdString(); }
+
+const db::UpdateSql& atualizacaoCabecalho() {
+    static db::UpdateSql u;
+    static const bool configurada = (requisicao::configuraAtualizacaoCabecalho(u), true);
+    (void)configurada;
+    return u;
+}
+
+const db::UpdateSql& atualizacaoItens() {
+    static db::UpdateSql u;
+    static const bool configurada = (requisicao::configuraAtualizacaoItens(u), true);
+    (void)configurada;
+    return u;
+}
 
 // Statements whose every table, view, sequence and server object exists.
 const std::vector<ModuleStatement>& readyStatements() {
     static const std::vector<ModuleStatement> statements = {
         // Session hand-off and shared routines
-        {"Sessao_SetNlsParameters", {}, R"sql(BEGIN ORBEX.SET_NLS_PARAMETERS; END;)sql"},
-        {"Sessao_SetEmpresa", {}, R"sql(BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(:empresa); END;)sql"},
-        {"Sessao_LeParametros", {}, R"sql(select * from orbex.orbex_session where name like '*BDE*%' order by n_value)sql"},
-        {"Sessao_ApagaParametros", {}, R"sql(delete from orbex.orbex_session where name like '*BDE*%')sql"},
-        {"Sessao_DataHoraDoServidor", {}, R"sql(SELECT SYSDATE "Data" FROM DUAL)sql"},
-        {"Sessao_UsuarioDoBanco", {}, R"sql(select user "USER" from dual)sql"},
-        {"Sessao_EmpresaCorrente", {}, R"sql(select ORBEX.PKG_ORBEX.Get_Empresa EMPRESA from dual)sql"},
-        {"Sessao_NomeDaEmpresa", {}, R"sql(select RAZAO_SOCIAL NOME from ORBEX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa)sql"},
-        {"Sessao_LogotipoDaEmpresa", {}, R"sql(SELECT LOGOTIPO FROM ORBEX_FIS.EMPRESA
- WHERE CODIGO_EMPRESA = ORBEX.PKG_ORBEX.GET_EMPRESA)sql"},
-        {"Sessao_ParametroConfig_UTILIZA_REQUISICAO", {}, R"sql(SELECT UTILIZA_REQUISICAO FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"Sessao_ParametroConfig_UTILIZA_REQUISICAO_FUNCIONARIO", {}, R"sql(SELECT UTILIZA_REQUISICAO_FUNCIONARIO FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"Sessao_ParametroConfig_plano_contas_unificado", {}, R"sql(SELECT plano_contas_unificado FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"Sessao_ParametroConfig_Utiliza_Baixa_Solicit_Compra", {}, R"sql(SELECT Utiliza_Baixa_Solicit_Compra FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"Sessao_ParametroConfig_utiliza_replicacao_dados", {}, R"sql(SELECT utiliza_replicacao_dados FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"Sessao_ParametroConfig_DATA_SOLICITACAO_COMPRA", {}, R"sql(SELECT DATA_SOLICITACAO_COMPRA FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"Sessao_BuscaCampoAlmoxarifadoCentral", {}, R"sql(SELECT NOME FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1
-AND (CENTRAL = 1))sql"},
-        {"Sessao_ProximoSequencialIdRequisicao", {}, R"sql(SELECT orbex_mat.sq_id_requisicao.NEXTVAL SEQUENCIAL FROM DUAL)sql"},
-        {"Sessao_ProximoSequencialNumeroRequisicao", {}, R"sql(SELECT ORBEX_MAT.SQ_NUMERO_REQUISICAO.NEXTVAL SEQUENCIAL FROM DUAL)sql"},
+        {"Sessao_SetNlsParameters", {}, fonte(sessao::sql::kSetNlsParameters)},
+        {"Sessao_SetEmpresa", {}, fonte(sessao::sql::kSetEmpresa)},
+        {"Sessao_LeParametros", {}, fonte(sessao::sql::kLeParametros)},
+        {"Sessao_ApagaParametros", {}, fonte(sessao::sql::kApagaParametros)},
+        {"Sessao_DataHoraDoServidor", {}, fonte(sessao::sql::kDataHoraDoServidor)},
+        {"Sessao_UsuarioDoBanco", {}, fonte(sessao::sql::kUsuarioDoBanco)},
+        {"Sessao_EmpresaCorrente", {}, fonte(sessao::sql::kEmpresaCorrente)},
+        {"Sessao_NomeDaEmpresa", {}, fonte(sessao::sql::kNomeDaEmpresa)},
+        {"Sessao_LogotipoDaEmpresa", {}, fonte(sessao::sql::kLogotipoDaEmpresa)},
+        {"Sessao_ParametroConfig_UTILIZA_REQUISICAO", {}, fonte(SqlParametroConfig(QStringLiteral("UTILIZA_REQUISICAO")))},
+        {"Sessao_ParametroConfig_UTILIZA_REQUISICAO_FUNCIONARIO", {}, fonte(SqlParametroConfig(QStringLiteral("UTILIZA_REQUISICAO_FUNCIONARIO")))},
+        {"Sessao_ParametroConfig_plano_contas_unificado", {}, fonte(SqlParametroConfig(QStringLiteral("plano_contas_unificado")))},
+        {"Sessao_ParametroConfig_Utiliza_Baixa_Solicit_Compra", {}, fonte(SqlParametroConfig(QStringLiteral("Utiliza_Baixa_Solicit_Compra")))},
+        {"Sessao_ParametroConfig_utiliza_replicacao_dados", {}, fonte(SqlParametroConfig(QStringLiteral("utiliza_replicacao_dados")))},
+        {"Sessao_ParametroConfig_DATA_SOLICITACAO_COMPRA", {}, fonte(SqlParametroConfig(QStringLiteral("DATA_SOLICITACAO_COMPRA")))},
+        {"Sessao_BuscaCampoAlmoxarifadoCentral", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.ALMOXARIFADO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CENTRAL = 1")))},
+        {"Sessao_ProximoSequencialIdRequisicao", {}, fonte(SqlProximoSequencial(QString::fromLatin1(requisicao::kSequenciaId)))},
+        {"Sessao_ProximoSequencialNumeroRequisicao", {}, fonte(SqlProximoSequencial(QString::fromLatin1(requisicao::kSequenciaNumero)))},
         {"Sessao_ProximoSequencialAnexo", {}, R"sql(SELECT ORBEX_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS.NEXTVAL SEQUENCIAL FROM DUAL)sql"},
 
         // Error dialog and accounting inconsistencies
-        {"Erro_Inconsistencias", {}, R"sql(select i.*,
-       substr(i.descricao_erro, 1, 250) descricao
-  from orbex_fis.inconsistencia_contabilizacao i
-order by i.data,
-especie)sql"},
+        {"Erro_Inconsistencias", {}, fonte(erro::sql::kInconsistencias)},
 
-        {"Erro_MensagemErro", {}, R"sql(select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual)sql"},
-        {"Erro_GravaInconsistencia", {}, R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;)sql"},
-        {"Erro_ZeraInconsistencia", {}, R"sql(BEGIN  ORBEX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO;END;)sql"},
+        {"Erro_MensagemErro", {}, fonte(erro::sql::kMensagemErro)},
+        {"Erro_GravaInconsistencia", {}, fonte(erro::sql::kGravaInconsistencia)},
+        {"Erro_ZeraInconsistencia", {}, fonte(erro::sql::kZeraInconsistencia)},
         // Base windows, search and filter dialogs
         {"Framework_CriterioFiltro", {}, R"sql(SELECT '  ' conector, '                              ' campo, '               ' operador,
        '                                        ' valor1, '                                        ' valor2
   FROM DUAL
  WHERE 1 = 0)sql"},
         {"Framework_RegistroNaoAlterado", {}, R"sql(UPDATE DUAL SET DUMMY = DUMMY)sql"},
-        {"Framework_ConfirmaConexao", {}, R"sql(SELECT /*PRG #4760*/ * FROM DUAL)sql"},
+        {"Framework_ConfirmaConexao", {}, fonte(confirmacao::sql::kConfirmaConexao)},
         {"Framework_PesquisaGlobal2", {}, R"sql(SELECT * FROM (
 SELECT CODIGO_MATERIAL "Código", NOME "Material" FROM ORBEX_MAT.MATERIAL
 )
@@ -91,71 +116,30 @@ SELECT 0 SEL, CODIGO_ALMOXARIFADO "Código", NOME "Almoxarifado", ATIVO FROM ORB
 WHERE "Almoxarifado" LIKE '%CENTRAL%' AND ATIVO = 1
 /* Clausula ORDER BY */)sql"},
 
-        {"Framework_Direitos", {}, R"sql(SELECT NVL(orbex.pkg_orbex.get_NO_INSERT,0) NO_INSERT, NVL(orbex.pkg_orbex.get_NO_UPDATE,0) NO_UPDATE, NVL(orbex.pkg_orbex.get_NO_DELETE,0) NO_DELETE from DUAL)sql"},
+        {"Framework_Direitos", {}, fonte(kSqlDireitos)},
         // Requisition header statements and defaults
-        {"Requisicao_Insere", {}, R"sql(insert into ORBEX_MAT.REQUISICAO
-  (NUMERO_REQUISICAO, ANO_REQUISICAO, DATA, SOLICITANTE, AUTORIZANTE, RETIRANTE, DOCUMENTO, CODIGO_CTE, TIPO_REQUISICAO, USO_INTERNO, CODIGO_FUNCIONARIO, SEQUENCIAL_CONTROLE, OBSERVACOES, CODIGO_TIPO_MOVIMENTACAO, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO_DESTINO, SEQUENCIAL_ORDEM_SERVICO, CODIGO_CLIENTE, CODIGO_ALMOXARIFADO_ORIGEM, ID_BEM, DOCUMENTO_INTEGRACAO)
-values
-  (:NUMERO_REQUISICAO, :ANO_REQUISICAO, :DATA, :SOLICITANTE, :AUTORIZANTE, :RETIRANTE, :DOCUMENTO, :CODIGO_CTE, :TIPO_REQUISICAO, :USO_INTERNO, :CODIGO_FUNCIONARIO, :SEQUENCIAL_CONTROLE, :OBSERVACOES, :CODIGO_TIPO_MOVIMENTACAO, :CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO_DESTINO, :SEQUENCIAL_ORDEM_SERVICO, :CODIGO_CLIENTE, :CODIGO_ALMOXARIFADO_ORIGEM, :ID_BEM, :DOCUMENTO_INTEGRACAO))sql"},
-        {"Requisicao_Altera", {}, R"sql(update ORBEX_MAT.REQUISICAO
-set NUMERO_REQUISICAO = :NUMERO_REQUISICAO,
-    ANO_REQUISICAO = :ANO_REQUISICAO,
-    DATA = :DATA,
-    SOLICITANTE = :SOLICITANTE,
-    AUTORIZANTE = :AUTORIZANTE,
-    RETIRANTE = :RETIRANTE,
-    DOCUMENTO = :DOCUMENTO,
-    CODIGO_CTE = :CODIGO_CTE,
-    TIPO_REQUISICAO = :TIPO_REQUISICAO,
-    USO_INTERNO = :USO_INTERNO,
-    CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,
-    SEQUENCIAL_CONTROLE = :SEQUENCIAL_CONTROLE,
-    OBSERVACOES = :OBSERVACOES,
-    CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO,
-    CODIGO_EMPRESA = :CODIGO_EMPRESA,
-    CODIGO_ALMOXARIFADO_DESTINO = :CODIGO_ALMOXARIFADO_DESTINO,
-    SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO,
-    CODIGO_CLIENTE = :CODIGO_CLIENTE,
-    CODIGO_ALMOXARIFADO_ORIGEM = :CODIGO_ALMOXARIFADO_ORIGEM,
-    ID_BEM = :ID_BEM,
-    DOCUMENTO_INTEGRACAO = :DOCUMENTO_INTEGRACAO
-where NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO
-  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO)sql"},
-        {"Requisicao_Exclui", {}, R"sql(delete from ORBEX_MAT.REQUISICAO
-where NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO
-  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO)sql"},
-        {"Requisicao_TipoMovimentacaoPreferido", {}, R"sql( Select TIPO_MOV_REQUISICAO_DEFAULT from orbex.usuario_preferencias t, orbex_rh.funcionario f WHERE f.id_entidade = t.id_entidade AND f.username = TRIM(USER) )sql"},
-        {"Requisicao_TipoMovimentacaoDaEmpresa", {}, R"sql(SELECT requisicao_saida FROM ORBEX_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :1)sql"},
-        {"Requisicao_DescricaoTipoMovimentacao", {}, R"sql(SELECT DESCRICAO FROM ORBEX_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1)sql"},
-        {"Requisicao_RequerObjetoCusto", {}, R"sql(SELECT REQUER_OBJETO_CUSTO FROM ORBEX_MAT.TIPO_MOVIMENTACAO WHERE CODIGO_TIPO_MOVIMENTACAO = :1)sql"},
+        {"Requisicao_Insere", {}, fonte(atualizacaoCabecalho().insertSql())},
+        {"Requisicao_Altera", {}, fonte(atualizacaoCabecalho().modifySql())},
+        {"Requisicao_Exclui", {}, fonte(atualizacaoCabecalho().deleteSql())},
+        {"Requisicao_TipoMovimentacaoPreferido", {}, fonte(requisicao::lista::kTipoMovimentacaoPreferido)},
+        {"Requisicao_TipoMovimentacaoDaEmpresa", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.PARAMETRO_MATERIAIS"), QStringLiteral("requisicao_saida"), QStringLiteral("CODIGO_EMPRESA"), QString()))},
+        {"Requisicao_DescricaoTipoMovimentacao", {}, fonte(requisicao::lista::kDadosTipoMovimentacao)},
 
         // Requisition list window
-        {"ListaRequisicoes_DireitoDeExcluir", {}, R"sql(SELECT EXCLUIR_REQUISICAO FROM ORBEX_RH.FUNCIONARIO WHERE USERNAME LIKE USER)sql"},
-        {"ListaRequisicoes_UsuarioESubordinados", {}, R"sql(SELECT F.USERNAME funcionario FROM ORBEX_RH.FUNCIONARIO F WHERE F.USERNAME = :username
-UNION ALL
-SELECT S.USERNAME FROM ORBEX_RH.FUNCIONARIO F, ORBEX_RH.FUNCIONARIO_SUBORDINADO FS, ORBEX_RH.FUNCIONARIO S
- WHERE F.USERNAME = :username
-   AND FS.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO
-   AND S.CODIGO_FUNCIONARIO = FS.CODIGO_SUBORDINADO)sql"},
-        {"ListaRequisicoes_UsuarioDaJanela", {}, R"sql(select user from dual)sql"},
-        {"ListaRequisicoes_PesquisaTipoMovimentacao", {}, R"sql(SELECT T.CODIGO_TIPO_MOVIMENTACAO "Código", T.DESCRICAO "Descrição", T.ESPECIE_RELACIONADA "Espécie"
-  FROM ORBEX_MAT.TIPO_MOVIMENTACAO T, ORBEX_MAT.ESPECIE E
- WHERE T.CODIGO_ESPECIE = E.CODIGO_ESPECIE
-   AND UPPER(T.DESCRICAO) LIKE :WordSearch
- ORDER BY T.CODIGO_TIPO_MOVIMENTACAO)sql"},
-        {"ListaRequisicoes_AtendidaGravada", {}, R"sql(SELECT ATENDIDA FROM orbex_mat.requisicao WHERE codigo_empresa = :empresa AND ano_requisicao = :ano AND numero_requisicao = :requisicao)sql"},
-        {"ListaRequisicoes_ItensAntesDeMudarDestino", {}, R"sql(SELECT COUNT(*) QUANTIDADE FROM ORBEX_MAT.ITEM_REQUISICAO
- WHERE ano_requisicao = :ano_requisicao AND numero_requisicao = :numero_requisicao)sql"},
-        {"ListaRequisicoes_FuncionarioDoUsuario", {}, R"sql(SELECT CODIGO_FUNCIONARIO FROM ORBEX_RH.FUNCIONARIO WHERE USERNAME = :1)sql"},
-        {"ListaRequisicoes_TipoMovimentacaoAntesDeGravar", {}, R"sql(SELECT codigo_tipo_movimentacao, operacao, classificacao, informar_documento_integracao
-  FROM ORBEX_MAT.TIPO_MOVIMENTACAO WHERE codigo_tipo_movimentacao = :codigo)sql"},
-        {"ListaRequisicoes_OrdemServicoIndustrial", {}, R"sql(SELECT SEQUENCIAL_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO WHERE NUMERO_ORDEM_SERVICO = :1
-AND (CODIGO_EMPRESA = 1))sql"},
-        {"ListaRequisicoes_ItensAntesDeExcluir", {}, R"sql(SELECT COUNT(*) QUANTIDADE FROM ORBEX_MAT.ITEM_REQUISICAO I, ORBEX_MAT.REQUISICAO R
- WHERE R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-   AND R.ANO_REQUISICAO = :ano_requisicao AND R.NUMERO_REQUISICAO = :numero_requisicao)sql"},
-        {"ListaRequisicoes_GatilhoDeWorkflow", {}, R"sql(SELECT COUNT(*) CONTADOR FROM ALL_TRIGGERS
- WHERE OWNER = 'ORBEX_MAT' AND TABLE_NAME = 'REQUISICAO' AND TRIGGER_NAME LIKE 'WF$%' AND STATUS = 'ENABLED')sql"},
+        {"ListaRequisicoes_DireitoDeExcluir", {}, fonte(requisicao::lista::kDireitosDoUsuario)},
+        {"ListaRequisicoes_UsuarioESubordinados", {}, fonte(requisicao::lista::kUsuarioESubordinados)},
+        {"ListaRequisicoes_UsuarioDaJanela", {}, fonte(requisicao::lista::kUsuarioDaJanela)},
+        {"ListaRequisicoes_PesquisaTipoMovimentacao", {}, fonte(requisicao::lista::kPesquisaTipoMovimentacao)},
+        {"ListaRequisicoes_AtendidaGravada", {}, fonte(requisicao::lista::kAtendidaAntesDeAlterar)},
+        {"ListaRequisicoes_SituacaoGravada", {}, fonte(requisicao::lista::kAtendidaGravada)},
+        {"ListaRequisicoes_CabecalhoGravado", {}, fonte(requisicao::lista::kCabecalhoGravado)},
+        {"ListaRequisicoes_DescricaoTipoMovimentacao", {}, fonte(SqlBuscaCampo(QStringLiteral("orbex_mat.tipo_movimentacao"), QStringLiteral("descricao"), QStringLiteral("codigo_tipo_movimentacao"), QString()))},
+        {"ListaRequisicoes_ItensAntesDeMudarDestino", {}, fonte(requisicao::sql::kItensDaRequisicao)},
+        {"ListaRequisicoes_FuncionarioDoUsuario", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_RH.FUNCIONARIO"), QStringLiteral("CODIGO_FUNCIONARIO"), QStringLiteral("USERNAME"), QString()))},
+        {"ListaRequisicoes_TipoMovimentacaoAntesDeGravar", {}, fonte(requisicao::sql::kTipoMovimentacaoDoCabecalho)},
+        {"ListaRequisicoes_OrdemServicoIndustrial", {}, fonte(requisicao::sql::kOrdemIndustrialDaEmpresa)},
+        {"ListaRequisicoes_ItensAntesDeExcluir", {}, fonte(requisicao::lista::kItensAntesDeExcluir)},
+        {"ListaRequisicoes_GatilhoDeWorkflow", {}, fonte(requisicao::lista::kGatilhoDeWorkflow)},
         {"ListaRequisicoes_Filtro", {}, R"sql(SELECT * FROM ( SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R) X where NUMERO_REQUISICAO > 10/* Clausula ORDER BY */ order by DATA desc, NUMERO_REQUISICAO)sql"},
         {"ListaRequisicoes_OrdenaPorColuna", {}, R"sql(SELECT * FROM (SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R) X
 /* Clausula ORDER BY */
@@ -163,387 +147,36 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"ListaRequisicoes_AtualizaValueFields", {}, R"sql(SELECT * FROM ( SELECT R.ID_REQUISICAO, R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA FROM ORBEX_MAT.REQUISICAO R WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA )
  WHERE ID_REQUISICAO = :pChaveUnica)sql"},
 
-        {"ListaRequisicoes_Materiais", {}, R"sql(SELECT /*PRG# 2054*/ R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       '' NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'A'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
-  AND R.DATA_CANCELAMENTO IS NULL
-  AND :ATENDIDA IN (0,1,2)
-UNION ALL
-SELECT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       '' NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'A'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :CANCELADA = 1
-UNION ALL
-SELECT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,NULL,'Sim','Cancelada'),'Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       R.DATA_CANCELAMENTO, DECODE(P.CANCELAR_REQUISICAO_AUTOMATIC,1,R.DATA + P.DIAS_REQUISICAO,NULL) DATA_EXPIRACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       '' NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'A'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :EXPIRADA = 1
-  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
-ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
-        {"ListaRequisicoes_Funcionarios", {}, R"sql(SELECT /*PRG# 2054*/ DISTINCT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       F.NOME NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
-       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'F'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA)
-  AND R.DATA_CANCELAMENTO IS NULL
-  AND :ATENDIDA IN (0,1,2)
-UNION ALL
-SELECT DISTINCT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       F.NOME NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
-       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'F'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :CANCELADA = 1
-UNION ALL
-SELECT DISTINCT R.ID_REQUISICAO,
-       R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "Requisição",
-       R.ANO_REQUISICAO, R.NUMERO_REQUISICAO, R.DATA, R.SOLICITANTE, R.AUTORIZANTE, R.RETIRANTE, R.DOCUMENTO,
-       R.CODIGO_CTE, R.TIPO_REQUISICAO, R.USO_INTERNO, R.CODIGO_FUNCIONARIO, R.SEQUENCIAL_CONTROLE, R.OBSERVACOES,
-       R.CODIGO_CLIENTE, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       R.CODIGO_TIPO_MOVIMENTACAO, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, T.REQUER_OBJETO_CUSTO, T.CLASSIFICACAO,
-       T.INFORMAR_ORDEM_SERVICO, T.ORDEM_SERVICO, T.INFORMAR_EQUIPAMENTO, T.INFORMAR_DOCUMENTO_INTEGRACAO,
-       R.CODIGO_EMPRESA, R.CODIGO_ALMOXARIFADO_ORIGEM, AO.NOME NOME_ALMOXARIFADO_ORIGEM,
-       R.CODIGO_ALMOXARIFADO_DESTINO, AD.NOME NOME_ALMOXARIFADO_DESTINO,
-       R.SEQUENCIAL_ORDEM_SERVICO, OSF.CODIGO_EQUIPAMENTO || '-' || EQ.DESCRICAO DESC_OS_FROTAS,
-       OSM.NUMERO_ORDEM_SERVICO NUM_OS_MANUTENCAO_INDUSTRIAL, OSM.DESCRICAO_ORDEM_SERVICO DESC_OS_MANUTENCAO_INDUSTRIAL,
-       R.ID_BEM, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, R.DOCUMENTO_INTEGRACAO,
-       DECODE(R.ATENDIDA,1,'Sim','Não') ATENDIDA,
-       R.SITUACAO, R.DATA_CRIACAO, R.USUARIO_CRIACAO,
-       (SELECT SUM(I.QUANTIDADE_REQUISITADA * ORBEX_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, R.DATA, R.CODIGO_EMPRESA))
-          FROM ORBEX_MAT.ITEM_REQUISICAO I
-         WHERE I.ANO_REQUISICAO = R.ANO_REQUISICAO AND I.NUMERO_REQUISICAO = R.NUMERO_REQUISICAO) CUSTO_TOTAL,
-       F.NOME NOME_FUNCIONARIO
-  FROM ORBEX_MAT.REQUISICAO R
-       LEFT JOIN ORBEX_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = R.CODIGO_TIPO_MOVIMENTACAO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AD ON AD.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_DESTINO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO AO ON AO.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO_ORIGEM
-       LEFT JOIN ORBEX_FRO.ORDEM_SERVICO OSF ON OSF.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_MAN.ORDEM_SERVICO OSM ON OSM.SEQUENCIAL_ORDEM_SERVICO = R.SEQUENCIAL_ORDEM_SERVICO
-       LEFT JOIN ORBEX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = OSF.CODIGO_EQUIPAMENTO
-       LEFT JOIN ORBEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = R.CODIGO_CLIENTE
-       LEFT JOIN ORBEX_FIS.BEM B ON B.ID_BEM = R.ID_BEM
-       LEFT JOIN ORBEX_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_FUNCIONARIO,
-       ORBEX_MAT.PARAMETRO_MATERIAIS P
-WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-  AND R.TIPO_REQUISICAO = 'F'
-  AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
-  AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)
-  AND R.DATA_CANCELAMENTO IS NOT NULL
-  AND :EXPIRADA = 1
-  AND R.DATA + P.DIAS_REQUISICAO < SYSDATE
-ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO)sql"},
-        {"ListaRequisicoes_Empresas", {}, R"sql(SELECT E.CODIGO_EMPRESA codigo_empresa,
-       '(' || TO_CHAR(E.CODIGO_EMPRESA,'09') || ') ' || E.RAZAO_SOCIAL razao_social,
-       NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) CANCELAR_REQUISICAO_AUTOMATIC
-  FROM ORBEX_FIS.EMPRESA E, ORBEX_MAT.PARAMETRO_MATERIAIS P
- WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA
-   AND ORBEX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
- ORDER BY razao_social)sql"},
+        {"ListaRequisicoes_Materiais", {}, fonte(requisicao::sqlRequisicoesMateriais())},
+        {"ListaRequisicoes_Funcionarios", {}, fonte(requisicao::sqlRequisicoesFuncionarios())},
+        {"ListaRequisicoes_Empresas", {}, fonte(requisicao::lista::kEmpresas)},
         // Requisition detail window
-        {"DetalheRequisicao_InsereItem", {}, R"sql(insert into /*PRG# 2055*/ ORBEX_MAT.ITEM_REQUISICAO
-  (CODIGO_MATERIAL, ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_OBJETO_CUSTO, CODIGO_ALMOXARIFADO, QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA, CODIGO_EMPENHO, ID_BEM)
-values
-  (:CODIGO_MATERIAL, :ANO_REQUISICAO, :NUMERO_REQUISICAO, :CODIGO_OBJETO_CUSTO, :CODIGO_ALMOXARIFADO, :QUANTIDADE_REQUISITADA, :QUANTIDADE_APROVADA, :QUANTIDADE_DIGITADA, :CODIGO_UNIDADE_DIGITADA, :CODIGO_EMPENHO, :ID_BEM))sql"},
-        {"DetalheRequisicao_AlteraItem", {}, R"sql(update /*PRG# 2055*/ ORBEX_MAT.ITEM_REQUISICAO
-set CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
-    CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
-    QUANTIDADE_REQUISITADA = :QUANTIDADE_REQUISITADA,
-    QUANTIDADE_APROVADA = :QUANTIDADE_APROVADA,
-    QUANTIDADE_DIGITADA = :QUANTIDADE_DIGITADA,
-    CODIGO_UNIDADE_DIGITADA = :CODIGO_UNIDADE_DIGITADA,
-    CODIGO_EMPENHO = :CODIGO_EMPENHO,
-    ID_BEM = :ID_BEM
-where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
-  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO
-  and NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO)sql"},
-        {"DetalheRequisicao_ExcluiItem", {}, R"sql(delete /*PRG# 2055*/ from ORBEX_MAT.ITEM_REQUISICAO
-where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
-  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO
-  and NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO)sql"},
-        {"DetalheRequisicao_FamiliaGrupo", {}, R"sql(select  /*PRG# 2055*/ codigo_material, codigo_familia, codigo_grupo
-  from orbex_mat.material
- where codigo_material = :codigo_material)sql"},
-        {"DetalheRequisicao_Funcionario", {}, R"sql(Select /*PRG# 2055*/ Nome 
-       , Codigo_Funcionario 
-  From Orbex_rh.Funcionario 
- Where Codigo_Funcionario = :CODIGO_FUNCIONARIO )sql"},
-        {"DetalheRequisicao_GatilhoDeWorkflow", {}, R"sql(select /*PRG# 2055*/ count(*) contador 
-  from all_triggers 
- where table_owner = 'ORBEX_MAT' 
-   and table_name = 'REQUISICAO' 
-   and trigger_name like 'WF$%'  
-   and status = 'ENABLED' )sql"},
-        {"DetalheRequisicao_DireitoDeExcluir", {}, R"sql(Select EXCLUIR_REQUISICAO from orbex_rh.funcionario where username = :p_username)sql"},
-        {"DetalheRequisicao_ExisteItemAprovado", {}, R"sql(SELECT 1 FROM ORBEX_MAT.ITEM_REQUISICAO I        
- WHERE I.ANO_REQUISICAO = :ANO_REQUISICAO       
-   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO 
-   AND NVL(I.QUANTIDADE_APROVADA,0) > 0         )sql"},
-        {"DetalheRequisicao_TipoMovimentacao", {}, R"sql(SELECT /*PRG# 2055*/ requer_objeto_custo 
-      ,operacao 
-      ,descricao 
-      ,classificacao 
-      ,informar_ordem_servico 
-      ,ordem_servico 
-      ,Gerar_Nota_Saida
-      ,gerar_titulo_receber
-      ,exige_recepcao_transferencia
-      ,informar_equipamento 
-      ,informar_documento_integracao
-  FROM Orbex_Mat.Tipo_Movimentacao T
- WHERE T.Codigo_Tipo_Movimentacao = :codigo  )sql"},
-        {"DetalheRequisicao_PesquisaTipoMovimentacao", {}, R"sql(select /*PRG# 2055*/ Descricao "Descrição", codigo_tipo_movimentacao "Código" from orbex_mat.tipo_movimentacao
-    WHERE ((classificacao = 'R')or(classificacao = 'T')) and operacao = 'S' and Descricao like :wordsearch
-    order by Descricao)sql"},
-        {"DetalheRequisicao_PesquisaAlmoxarifado", {}, R"sql(SELECT /*PRG# 2055*/ Nome "Nome", Codigo_Almoxarifado "Almoxarifado" FROM ORBEX_MAT.v_Almoxarifado)sql"},
-        {"DetalheRequisicao_PesquisaOrdemServicoIndustrial", {}, R"sql(SELECT /*PRG# 2055*/ OS.NUMERO_ORDEM_SERVICO "Odem Serviço", OS.DESCRICAO_ORDEM_SERVICO "Descrição",
-          I.NUMERO_TAG||' - '||I.DESCRICAO "Descrição Equipamento", OS.DATA_ABERTURA "Data Abertura"
-     FROM ORBEX_MAN.ORDEM_SERVICO OS LEFT JOIN ORBEX_MAN.OBJETO_INDUSTRIA I ON OS.SEQUENCIAL_OBJETO_INDUSTRIA = I.SEQUENCIAL_OBJETO_INDUSTRIA
-    WHERE OS.DATA_ENCERRAMENTO IS NULL
-    ORDER BY OS.DATA_ABERTURA DESC)sql"},
-        {"DetalheRequisicao_PesquisaCliente", {}, R"sql(SELECT  Codigo_Cliente "Código", razao_social "Razão Social",  cgc "CGC"  FROM ORBEX_FIN.Cliente order by Razao_social)sql"},
-        {"DetalheRequisicao_PesquisaBem", {}, R"sql( SELECT /*PRG# 5049*/ *
-      FROM ( SELECT substr(E.DESCRICAO,1,40) "Descrição", E.CODIGO_BEM "Código", EF.NUMERO_PLACA "Placa"
-               FROM ORBEX_FIS.BEM E ,ORBEX_FRO.EQUIPAMENTO EF
-              WHERE E.ID_BEM = EF.ID_BEM AND EF.ATIVO_INATIVO = 'A'
-             UNION ALL
-             SELECT substr(E.DESCRICAO,1,40) "Descrição", E.CODIGO_BEM "Código", '' "Placa"
-               FROM ORBEX_FIS.BEM E ,ORBEX_MAN.OBJETO_INDUSTRIA OI
-              WHERE E.ID_BEM = OI.ID_BEM )WHERE "Descrição" like :wordsearch order by 1)sql"},
-        {"DetalheRequisicao_NomeAlmoxarifado", {}, R"sql(SELECT Nome FROM ORBEX_MAT.v_Almoxarifado WHERE Codigo_Almoxarifado = :1)sql"},
-        {"DetalheRequisicao_DescricaoOrdemServicoIndustrial", {}, R"sql(SELECT DESCRICAO_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO WHERE NUMERO_ORDEM_SERVICO = :1)sql"},
-        {"DetalheRequisicao_RazaoSocialCliente", {}, R"sql(SELECT Razao_Social FROM ORBEX_FIN.Cliente WHERE CODIGO_CLIENTE = :1)sql"},
-        {"DetalheRequisicao_Bem", {}, R"sql( SELECT E.DESCRICAO ,E.ID_BEM ,EF.NUMERO_PLACA ,EF.ATIVO_INATIVO
-   FROM ORBEX_FIS.BEM         E ,ORBEX_FRO.EQUIPAMENTO EF
-  WHERE E.ID_BEM = EF.ID_BEM AND E.CODIGO_BEM = :CODIGO_BEM
- UNION ALL
- SELECT E.DESCRICAO ,E.ID_BEM ,'' NUMERO_PLACA ,'A' ATIVO_INATIVO
-   FROM ORBEX_FIS.BEM              E ,ORBEX_MAN.OBJETO_INDUSTRIA OI
-  WHERE E.ID_BEM = OI.ID_BEM AND E.CODIGO_BEM = :CODIGO_BEM)sql"},
+        {"DetalheRequisicao_InsereItem", {}, fonte(atualizacaoItens().insertSql())},
+        {"DetalheRequisicao_AlteraItem", {}, fonte(atualizacaoItens().modifySql())},
+        {"DetalheRequisicao_ExcluiItem", {}, fonte(atualizacaoItens().deleteSql())},
+        {"DetalheRequisicao_FamiliaGrupo", {}, fonte(requisicao::detalhe::kFamiliaGrupo)},
+        {"DetalheRequisicao_Funcionario", {}, fonte(requisicao::detalhe::kFuncionario)},
+        {"DetalheRequisicao_GatilhoDeWorkflow", {}, fonte(requisicao::detalhe::kGatilhosWorkflow)},
+        {"DetalheRequisicao_DireitoDeExcluir", {}, fonte(requisicao::detalhe::kExcluirRequisicao)},
+        {"DetalheRequisicao_ExisteItemAprovado", {}, fonte(requisicao::detalhe::kItemAprovado)},
+        {"DetalheRequisicao_TipoMovimentacao", {}, fonte(requisicao::detalhe::kTipoMovimentacao)},
+        {"DetalheRequisicao_PesquisaTipoMovimentacao", {}, fonte(requisicao::detalhe::kPesquisaTipo)},
+        {"DetalheRequisicao_PesquisaAlmoxarifado", {}, fonte({requisicao::detalhe::kPesquisaAlmoxarifado})},
+        {"DetalheRequisicao_PesquisaOrdemServicoIndustrial", {}, fonte({requisicao::detalhe::kPesquisaOrdemIndustrial})},
+        {"DetalheRequisicao_PesquisaCliente", {}, fonte({requisicao::detalhe::kPesquisaCliente})},
+        {"DetalheRequisicao_PesquisaBem", {}, fonte(requisicao::detalhe::kPesquisaBem)},
+        {"DetalheRequisicao_NomeAlmoxarifado", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.v_Almoxarifado"), QStringLiteral("Nome"), QStringLiteral("Codigo_Almoxarifado"), QString()))},
+        {"DetalheRequisicao_DescricaoOrdemServicoIndustrial", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAN.ORDEM_SERVICO"), QStringLiteral("DESCRICAO_ORDEM_SERVICO"), QStringLiteral("NUMERO_ORDEM_SERVICO"), QString()))},
+        {"DetalheRequisicao_RazaoSocialCliente", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_FIN.Cliente"), QStringLiteral("Razao_Social"), QStringLiteral("CODIGO_CLIENTE"), QString()))},
+        {"DetalheRequisicao_Bem", {}, fonte(requisicao::detalhe::kBem)},
         {"DetalheRequisicao_Imprime", {}, R"sql(SELECT /*PRG# 2055*/ NOME
   FROM ORBEX_RH.FUNCIONARIO
  WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO)sql"},
 
-        {"DetalheRequisicao_Itens", {}, R"sql(SELECT /*PRG# 2055*/ T.* ,
-       T.CUSTO_MEDIO * T.QUANTIDADE_REQUISITADA VALOR_SAIDA
- FROM(
-  SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
-         I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
-         I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
-         I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
-         I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO UNIDADE_MEDIDA,
-         I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM, I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL,
-         I.ID_BEM, EQ.descricao descricao_bem, EQ.codigo_bem,
-         I.VALOR_UNITARIO, I.REQUISICAO_VALOR, M.CODIGO_FAMILIA, M.CODIGO_GRUPO,
-         I.QUANTIDADE_DIGITADA, I.CODIGO_UNIDADE_DIGITADA, M.FORMA_COMPRA,
-         I.CODIGO_EMPENHO, E.DESCRICAO Descricao_Empenho, R.Codigo_Tipo_Movimentacao,
-         F.CONTROLA_COTA_CONSUMO,
-         I.QUANTIDADE_DIGITADA_RET - I.QUANTIDADE_TRANSFERIDA RETORNO,
-         I.QUANTIDADE_TRANSFERIDA RECEBIDA ,
-         (SELECT MAX(EA.DESCRICAO )
-            FROM ORBEX_MAT.ESTOQUE E ,ORBEX_MAT.ENDERECO_ALMOXARIFADO EA
-           WHERE EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO
-             AND E.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO
-             AND E.CODIGO_MATERIAL     = M.CODIGO_MATERIAL  ) ENDERECO_ALMOXARIFADO ,
-         C.DESCRICAO , C.CODIGO_CONTA_CONTABIL ,
-         ORBEX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL , R.DATA, R.CODIGO_EMPRESA ) CUSTO_MEDIO ,
-         R.USUARIO_CRIACAO
-    FROM ORBEX_MAT.ITEM_REQUISICAO I
-         LEFT JOIN ORBEX_GER.EMPENHO E ON I.CODIGO_EMPENHO = E.CODIGO_EMPENHO
-         LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
-         LEFT JOIN ORBEX_FIS.BEM EQ ON I.ID_BEM = EQ.ID_BEM,
-         ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M,
-         ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U,
-         ORBEX_MAT.FAMILIA F, ORBEX_FIS.CONTA_CONTABIL C
-   WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-     AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-     AND M.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA
-     AND R.ANO_REQUISICAO = I.ANO_REQUISICAO
-     AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-     AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-     AND C.CODIGO_CONTA_CONTABIL = NVL(E.CODIGO_CONTA_CONTABIL,C.CODIGO_CONTA_CONTABIL)
-     AND I.ANO_REQUISICAO = :ANO_REQUISICAO
-     AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
-     )  T)sql"},
-        {"DetalheRequisicao_CotaConsumo", {}, R"sql(  SELECT /*PRG# 2055*/ c.codigo_material,
-         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
-         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
-         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
-         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
-    FROM orbex_mat.cota_consumo c
-   WHERE c.codigo_empresa = :codigo_empresa
-     AND c.ano = :ano
-     AND c.codigo_objeto_custo = :codigo_objeto_custo
-     AND c.codigo_material = :codigo_material)sql"},
-        {"DetalheRequisicao_PesquisaOrdemServicoFrotas", {}, R"sql(SELECT /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO "Odem Serviço"
-         ,cast((E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO))as varchar(50)) "Descrição Equipamento"
-         ,OS.DATA_ABERTURA "Data Abertura"
-    FROM ORBEX_FRO.ORDEM_SERVICO OS LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
-   WHERE OS.DATA_ENCERRAMENTO IS NULL
-   ORDER BY DATA_ABERTURA DESC)sql"},
-        {"DetalheRequisicao_OrdemServicoFrotas", {}, R"sql( SELECT  /*PRG# 2055*/ OS.SEQUENCIAL_ORDEM_SERVICO
-        ,to_char(E.CODIGO_EQUIPAMENTO||'-'||ORBEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO)) DESCRICAO_EQUIPAMENTO
-        ,OS.DATA_ABERTURA
-    FROM ORBEX_FRO.ORDEM_SERVICO OS
-         LEFT JOIN ORBEX_FRO.EQUIPAMENTO E ON OS.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO
-   WHERE OS.SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
-   ORDER BY DATA_ABERTURA DESC)sql"},
+        {"DetalheRequisicao_Itens", {}, fonte(requisicao::sqlItensRequisicao())},
+        {"DetalheRequisicao_CotaConsumo", {}, fonte(requisicao::detalhe::kCotaConsumo)},
+        {"DetalheRequisicao_PesquisaOrdemServicoFrotas", {}, fonte({requisicao::detalhe::kPesquisaOrdemFrotas})},
+        {"DetalheRequisicao_OrdemServicoFrotas", {}, fonte(requisicao::detalhe::kOrdemServicoFrotas)},
         // Requisition item window
         {"ItemRequisicao_Bloqueio", {}, R"sql(select /*PRG #1497*/ tipo 
   from orbex_mat.historico_bloqueio_material
@@ -846,9 +479,7 @@ WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuari
      AND c.codigo_objeto_custo = :codigo_objeto_custo
      AND c.codigo_material = :codigo_material)sql"},
         // User confirmation dialog
-        {"ConfirmacaoUsuario_PermiteClienteDevRomaneio", {}, R"sql(SELECT PERMITE_CLIENTE_DEV_ROMANEIO
-  FROM ORBEX_RH.FUNCIONARIO
- WHERE USERNAME = :USUARIO)sql"},
+        {"ConfirmacaoUsuario_PermiteClienteDevRomaneio", {}, fonte(confirmacao::sql::kPermiteClienteDevRomaneio)},
 
         // Item defaults and save validation
         {"ValidacaoItem_ObjetoCustoDoFuncionario", {}, R"sql(SELECT /*PRG# 2055*/ codigo_objeto_custo FROM ORBEX_RH.Funcionario
@@ -2079,7 +1710,7 @@ std::unique_ptr<db::Connection> ModuleStatements::connection_;
 
 TEST_P(ModuleStatements, Prepares) {
     const ModuleStatement& st = GetParam();
-    const QString sql = QString::fromUtf8(st.sql);
+    const QString sql = QString::fromStdString(st.sql);
     QStringList missing;
     for (const char* need : st.needs)
         if (!available(QString::fromLatin1(need))) missing << QString::fromLatin1(need);
@@ -2121,7 +1752,7 @@ TEST(ModuleStatementsOnDemo, EveryStatementRuns) {
         SCOPED_TRACE(st.name);
         connection.begin();
         try {
-            auto s = connection.prepare(QString::fromUtf8(st.sql));
+            auto s = connection.prepare(QString::fromStdString(st.sql));
             for (const QString& p : s->parameterNames()) s->bind(p, 1.0);
             if (s->isQuery()) {
                 while (s->next()) {
