@@ -29,6 +29,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+namespace ui {
+class LangComponent;
+}
 
 class TF_FiltroGlobal : public TFilter {
     Q_OBJECT
@@ -89,8 +92,13 @@ public:
     QPushButton* B_Remove = nullptr;
     QCheckBox* ckDesc = nullptr;
     db::Query* Query1 = nullptr;
+    ui::LangComponent* siLang_F_FiltroGlobal = nullptr;
 
 private:
+    void criaTraducoes();
+    // A message or prompt, given in Portuguese, in the user's language.
+    QString traduz(const QString& portugues) const;
+    QString causaDoErro(const QString& mensagem) const;
     void montaCriterio();
     void montaClassificacao();
     // The OK step without closing: true when the statement ran.

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QScreen>
+#include <algorithm>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -15,6 +17,13 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolBarStrip.h"
+
+namespace {
+const int kLarguraMinima = 620;
+const int kAlturaMinima = 420;
+// The widest a column grows to show its texts, in average characters.
+const int kCaracteresPorColuna = 60;
+}  // namespace
 
 QString IdentificadorSql(const QString& nome) {
     QString inner = nome;
@@ -31,7 +40,7 @@ QString LiteralSql(const QString& texto) {
 TF_PesquisaBase::TF_PesquisaBase(QWidget* parent, MenuPrincipal menu) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    resize(620, 420);
+    resize(kLarguraMinima, kAlturaMinima);
 
     const ui::ToolBarStrip strip = ui::makeToolBarStrip(this);
     ToolBar1 = strip.toolBar;
@@ -54,6 +63,11 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent, MenuPrincipal menu) : QDialog(
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
+    // Columns as wide as their texts (within reason), and a text still too
+    // wide loses its middle, not its end: rows whose names differ only at
+    // the end never read the same.
+    DBGrid1->setFitColumnsToContents(DBGrid1->fontMetrics().averageCharWidth() * kCaracteresPorColuna);
+    DBGrid1->setTextElideMode(Qt::ElideMiddle);
     DBGrid1->setDataSource(DataSource1);
 
     PopupMenu1 = new ui::PopupMenu(DBGrid1, QStringLiteral("PopupMenu1"));
@@ -83,7 +97,23 @@ int TF_PesquisaBase::Executa() {
     confirmado_ = false;
     FormShow();
     if (confirmado_) return ui::mrOk;
+    AjustaTamanho();
     return ui::ModalRunner::exec(this);
+}
+
+// Wide enough for every column of the list and for the search controls,
+// tall enough for a screenful of rows, never beyond nine tenths of the
+// screen; centred where it was, or on the screen the first time.
+void TF_PesquisaBase::AjustaTamanho() {
+    const QScreen* tela = screen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int largura = std::max({kLarguraMinima, DBGrid1->contentsWidth(), Panel1->isVisibleTo(this)
+                                                                                 ? Panel1->sizeHint().width()
+                                                                                 : 0,
+                                  ToolBar1->sizeHint().width()});
+    const int altura = std::max(height(), kAlturaMinima);
+    resize(std::min(largura, area.width() * 9 / 10), std::min(altura, area.height() * 9 / 10));
+    if (!isVisible()) move(area.center() - rect().center());
 }
 
 void TF_PesquisaBase::B_OKClick() {

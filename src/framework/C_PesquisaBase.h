@@ -69,6 +69,8 @@ protected:
     // dialog (a search that found a single row), the dialog never appears
     // and the result is OK at once.
     int Executa();
+    // Sizes the dialog to show its list's columns and its search controls.
+    void AjustaTamanho();
     // Prepares the list as the dialog appears.
     virtual void FormShow() {}
     // The control that receives the focus when the dialog appears.

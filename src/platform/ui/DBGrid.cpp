@@ -153,9 +153,25 @@ void DBGrid::applyColumnLayout() {
     const QList<db::GridColumn> all = columns();
     for (int c = 0; c < model_->columnCount() && c < all.size(); ++c) {
         setColumnHidden(c, !all[c].visible);
-        setColumnWidth(c, all[c].width > 0 ? std::max(all[c].width, titleWidth(c)) : defaultWidth(c));
+        int w = all[c].width > 0 ? std::max(all[c].width, titleWidth(c)) : defaultWidth(c);
+        if (all[c].width <= 0 && fitMaxWidth_ > 0 && all[c].visible)
+            w = std::max(titleWidth(c), std::min(std::max(w, sizeHintForColumn(c)), fitMaxWidth_));
+        setColumnWidth(c, w);
     }
     applyingLayout_ = false;
+}
+
+void DBGrid::setFitColumnsToContents(int maxWidth) {
+    fitMaxWidth_ = std::max(0, maxWidth);
+    applyColumnLayout();
+}
+
+int DBGrid::contentsWidth() const {
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible()) w += verticalHeader()->width();
+    for (int c = 0; model_ && c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
 }
 
 // ---- current row -----------------------------------------------------------
