@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
@@ -82,6 +83,8 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent, MenuPrincipal menu) : QDialog(
     ui::bind(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
     ui::bind(DBGrid1, &ui::DBGrid::dblClick, this, [this] { DBGrid1DblClick(); });
 
+    criaTraducoes();
+
     corpo_ = new QVBoxLayout(this);
     corpo_->setContentsMargins(0, 0, 0, 0);
     corpo_->setSpacing(0);
@@ -93,7 +96,41 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent, MenuPrincipal menu) : QDialog(
 // The grid lets go of the data source before the query it observes goes.
 TF_PesquisaBase::~TF_PesquisaBase() { DBGrid1->setDataSource(nullptr); }
 
+// The captions of every search dialog in the module's three languages
+// (Portuguese, Spanish, English); a name a dialog lacks is skipped. The
+// operators of the column search stay as they are: they are the search's
+// own vocabulary.
+void TF_PesquisaBase::criaTraducoes() {
+    siLang_Pesquisa = new ui::LangComponent(this);
+    siLang_Pesquisa->setObjectName(QStringLiteral("siLang_Pesquisa"));
+    const struct {
+        const char* nome;
+        const char* propriedade;
+        const char* pt;
+        const char* es;
+        const char* en;
+    } legendas[] = {
+        {"", "windowTitle", "Pesquisa ", "Búsqueda ", "Search "},
+        {"B_Cancela", "text", "&Cancela", "&Cancelar", "&Cancel"},
+        {"Label1", "text", "Modo de Pesquisa:", "Modo de búsqueda:", "Search mode:"},
+        {"RadioButton1", "text", "Conteúdo", "Contenido", "Contains"},
+        {"RadioButton2", "text", "Iniciado por", "Iniciado por", "Starts with"},
+        {"RadioButton3", "text", "Finalizado por", "Terminado en", "Ends with"},
+        {"B_Pesquisa", "text", "&Pesquisar", "&Buscar", "&Search"},
+        {"B_Localiza", "text", "&Localizar", "&Localizar", "&Find"},
+        {"RadioMaiuscula", "text", "&Maiúsculas", "&Mayúsculas", "&Upper case"},
+        {"RadioMinuscula", "text", "Mi&núsculas", "Mi&núsculas", "&Lower case"},
+        {"RadioIdentico", "text", "&Idêntico", "&Idéntico", "&Exact"},
+    };
+    for (const auto& l : legendas)
+        siLang_Pesquisa->addCaption(QString::fromLatin1(l.nome), l.propriedade,
+                                    {QString::fromUtf8(l.pt), QString::fromUtf8(l.es), QString::fromUtf8(l.en)});
+}
+
 int TF_PesquisaBase::Executa() {
+    // The derived dialog's controls exist by now: every caption follows the
+    // language in force.
+    siLang_Pesquisa->apply();
     confirmado_ = false;
     FormShow();
     if (confirmado_) return ui::mrOk;

@@ -22,6 +22,7 @@ class Query;
 
 namespace ui {
 class DBGrid;
+class LangComponent;
 class Panel;
 class PopupMenu;
 class SpeedButton;
@@ -58,6 +59,7 @@ public:
     QAction* Pesquisar1 = nullptr;
     QAction* OK1 = nullptr;
     QAction* Cancela1 = nullptr;
+    ui::LangComponent* siLang_Pesquisa = nullptr;
 
 protected:
     // Where PopupMenu1 answers: on the grid only, or on the whole window.
@@ -84,6 +86,8 @@ protected:
     void reject() override;
 
 private:
+    void criaTraducoes();
+
     QVBoxLayout* corpo_ = nullptr;
     bool confirmado_ = false;
 };

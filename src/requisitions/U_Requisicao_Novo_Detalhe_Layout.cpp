@@ -149,6 +149,10 @@ void TF_Requisicao_Novo_Detalhe::criaComponentes() {
     topo->addSpacing(12);
     topo->addWidget(Label3);
     topo->addWidget(Label4, 1);
+    // The date stays beside the number whether the employee is shown or not.
+    topo->addStretch(1);
+    DBText1->setMinimumWidth(170);
+    DBText1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     g->addLayout(topo, 0, 0, 1, 4);
 
     DBEdit1 = edicao(Panel1, "DBEdit1", "OBSERVACOES", 0);

@@ -56,7 +56,10 @@ void DBGrid::setDataSource(db::DataSource* source) {
         // before the grid selects the query's row again.
         connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::afterReset);
         connect(model_, &QAbstractItemModel::rowsInserted, this, &DBGrid::refreshFooter);
-        connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBGrid::refreshFooter);
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+            refreshFooter();
+            syncToQuery();
+        });
         connect(model_, &QAbstractItemModel::dataChanged, this, &DBGrid::refreshFooter);
         connect(source, &db::DataSource::scrolled, this, &DBGrid::syncToQuery);
         connect(source, &db::DataSource::recordInserted, this, &DBGrid::syncToQuery);
@@ -212,6 +215,18 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     // A move the query refused (a pending edit that did not post) leaves
     // the selection on the query's record.
     if (model_->currentRow() != current.row()) syncToQuery();
+}
+
+// A row leaving the list (a new row dropped, a record deleted) moves the
+// view's current cell; that move is the view's, not the user's, and must
+// not move the query: the query has already chosen its record, which the
+// grid selects once the row is gone. (Moving it here would post, or fail
+// to post, a record that is being dropped.)
+void DBGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    const bool was = syncing_;
+    syncing_ = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    syncing_ = was;
 }
 
 int DBGrid::selectedIndex() const {
