@@ -657,6 +657,37 @@ TEST_F(Filtros2, DeletingEveryRowRemovesTheOldCriteriaAndKeepsTheSortTail) {
 
 // A criterion that cannot run, or a value that is not what its field holds:
 // the list keeps its statement and rows.
+// The grid-criteria filter speaks the user's language too.
+TEST_F(Filtros2, SpeaksTheUsersLanguage) {
+    ui::LanguageDispatcher idiomas({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
+    ui::LanguageDispatcher* anterior = ui::LanguageDispatcher::main();
+    ui::LanguageDispatcher::setMain(&idiomas);
+    const struct {
+        int idioma;
+        const char* campo;
+        const char* erro;
+        const char* data;
+    } casos[] = {
+        {1, "Campo", "Erro no Critério de Seleção!", "Data Inválida!\n\rFormato válido : DD/MM/AAAA"},
+        {2, "Campo", "¡Error en el Criterio de Selección!", "¡Fecha inválida!\n\rFormato válido: DD/MM/AAAA"},
+        {3, "Field", "Error in the Selection Criteria!", "Invalid date!\n\rValid format: DD/MM/YYYY"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idiomas.setActiveLanguage(c.idioma);
+        TF_FiltroGlobal2 dlg;
+        EXPECT_EQ(dlg.Label1->text(), QString::fromUtf8(c.campo));
+        messages.clear();
+        acrescentaLinhas(dlg, {{{}, "SEM_CAMPO", "IGUAL", "1", {}}});
+        filtra2(dlg);
+        TF_FiltroGlobal2 data;
+        acrescentaLinhas(data, {{{}, "DATA", "IGUAL", "31/02/2024", {}}});
+        EXPECT_THROW(filtra2(data), db::Abort);
+        EXPECT_EQ(messages.texts(), (QStringList{QString::fromUtf8(c.erro), QString::fromUtf8(c.data)}));
+    }
+    ui::LanguageDispatcher::setMain(anterior);
+}
+
 TEST_F(Filtros2, AFailingCriterionLeavesTheListAsItWas) {
     struct Caso {
         const char* nome;
