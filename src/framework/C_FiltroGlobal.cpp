@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -247,6 +250,18 @@ void TF_FiltroGlobal::montaClassificacao() {
     pagina->addLayout(direita, 1);
 }
 
+// The field lists are wide enough for their longest name (a descending
+// entry included), and the dialog grows to hold them, up to the screen.
+void TF_FiltroGlobal::alargaListas(const QStringList& campos) {
+    int largura = 0;
+    for (const QString& c : campos)
+        largura = std::max(largura, ListFieldOrder->fontMetrics().horizontalAdvance(c + kDesc));
+    largura += ListFieldOrder->verticalScrollBar()->sizeHint().width() + 2 * ListFieldOrder->frameWidth() + 8;
+    if (const QScreen* tela = screen()) largura = std::min(largura, tela->availableGeometry().width() / 3);
+    for (QListWidget* l : {ListFieldWhere, ListFieldOrder, ListFieldOrderSelect}) l->setMinimumWidth(largura);
+    if (!isVisible()) resize(size().expandedTo(sizeHint()));
+}
+
 QString TF_FiltroGlobal::Filtro(db::Query& table, bool Oculto) {
     MTable = &table;
     ParametersValues = ParametrosDaConsulta(table);
@@ -263,6 +278,7 @@ QString TF_FiltroGlobal::Filtro(db::Query& table, bool Oculto) {
         if (!escolhidos.contains(c, Qt::CaseInsensitive)) insereOrdenado(ListFieldOrder, c);
     }
     StrWhere = MemoWhere->toPlainText();
+    alargaListas(campos);
 
     if (Oculto) {
         if (!confirma()) throw db::Abort();

@@ -101,6 +101,7 @@ private:
     QString causaDoErro(const QString& mensagem) const;
     void montaCriterio();
     void montaClassificacao();
+    void alargaListas(const QStringList& campos);
     // The OK step without closing: true when the statement ran.
     bool confirma();
     void acrescenta(const QString& texto);

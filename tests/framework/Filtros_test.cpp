@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -170,6 +171,27 @@ TEST_F(Filtros, TFilterClosesWithTheResultOfItsButtonAndEnterMovesOnExceptInAMem
         });
         EXPECT_EQ(ui::ModalRunner::exec(&dlg), int(ui::mrCancel));
     }
+}
+
+// The field lists show every field name whole, however long.
+TEST_F(Filtros, FiltroGlobalListsShowLongFieldNamesWhole) {
+    const QString base = QStringLiteral("SELECT CODIGO, NOME DESC_OS_MANUTENCAO_INDUSTRIAL FROM ORBEX_MAT.TESTE");
+    lista.close();
+    lista.setSql({base});
+    lista.open();
+    TF_FiltroGlobal dlg;
+    dlg.SQL_MAINTABLE = base;
+    filtra(dlg, [&] {
+        QApplication::processEvents();
+        for (QListWidget* l : {dlg.ListFieldWhere, dlg.ListFieldOrder}) {
+            dlg.PageControl1->setCurrentWidget(l->parentWidget());
+            QApplication::processEvents();
+            for (int i = 0; i < l->count(); ++i)
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->item(i)->text()), l->viewport()->width())
+                    << l->objectName().toStdString() << ": " << l->item(i)->text().toStdString();
+        }
+        dlg.B_Cancela->click();
+    });
 }
 
 // Esc closes the filter dialog as Cancel: the list keeps its statement.
