@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QWindow>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -90,7 +93,38 @@ void TF_Erro::showMessage(const QString& message) {
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
     Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    centraNaJanelaDona();
     ui::ModalRunner::exec(this);
+}
+
+// The window the failure happened in: the modal window on top, else the
+// active window, else the window of the focused control.
+QWidget* TF_Erro::janelaDona() const {
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                       QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr}) {
+        if (w && w != this && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+// The dialog opens centred on the window it belongs to (on its screen when
+// there is none), and always wholly on that screen.
+void TF_Erro::centraNaJanelaDona() {
+    QWidget* dona = janelaDona();
+    QScreen* tela = dona ? dona->screen() : screen();
+    if (dona && dona->windowHandle()) {
+        winId();  // the dialog's own native window, to stand over the owner's
+        windowHandle()->setTransientParent(dona->windowHandle());
+    }
+    const QRect area = tela ? tela->availableGeometry() : QRect();
+    const QPoint centro = dona ? dona->frameGeometry().center() : area.center();
+    QRect r(QPoint(), size());
+    r.moveCenter(centro);
+    if (area.isValid()) {
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    }
+    move(r.topLeft());
 }
 
 namespace {

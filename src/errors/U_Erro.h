@@ -30,6 +30,8 @@ private:
     // The dialog with the server's text for a technical message.
     void showMessage(const QString& message);
     void showOnlineAccountingInconsistencies();
+    QWidget* janelaDona() const;
+    void centraNaJanelaDona();
 };
 
 extern TF_Erro* F_Erro;

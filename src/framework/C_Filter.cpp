@@ -36,7 +36,13 @@ void TFilter::B_CancelaClick() { ui::ModalRunner::finish(this, ui::mrCancel); }
 void TFilter::FormKeyPress(QChar& Key) {
     TF_Global_Form::FormKeyPress(Key);
     if (Key == QChar(13)) enterKey(Key, true);
+    if (Key == QChar(27)) {
+        // Esc leaves the dialog as Cancel does.
+        Key = QChar();
+        B_Cancela->click();
+    }
 }
+
 
 // ---- shared by the filter dialogs and the list windows ----------------------
 
@@ -111,7 +117,11 @@ QString lerNumero(const QString& texto) {
 
 }  // namespace
 
-QString LiteralDoValor(const QString& valor, TipoDeValor tipo, const QString& mensagemData) {
+const QString kNumeroInvalido = QStringLiteral(
+    "Número Inválido: %1\n\rInforme algarismos, com vírgula ou ponto decimal (ex.: 1234,56).");
+
+QString LiteralDoValor(const QString& valor, TipoDeValor tipo, const QString& mensagemData,
+                       const QString& mensagemNumero) {
     switch (tipo) {
     case TipoDeValor::Texto: return LiteralSql(valor);
     case TipoDeValor::Data: {
@@ -125,9 +135,7 @@ QString LiteralDoValor(const QString& valor, TipoDeValor tipo, const QString& me
     case TipoDeValor::Numero: {
         const QString n = lerNumero(valor);
         if (n.isEmpty()) {
-            ui::MessageDialogs::error(QStringLiteral("Número Inválido: %1\n\rInforme algarismos, com vírgula ou "
-                                                     "ponto decimal (ex.: 1234,56).")
-                                          .arg(valor.trimmed()));
+            ui::MessageDialogs::error(mensagemNumero.arg(valor.trimmed()));
             throw db::Abort();
         }
         return n;

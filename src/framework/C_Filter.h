@@ -80,4 +80,8 @@ TipoDeValor TipoDeValorDoCampo(const db::Field& campo);
 // decimal comma is accepted). A value that is not a date shows
 // `mensagemData`, one that is not a number "Número Inválido: ...", both as
 // error boxes, and then aborts silently (db::Abort).
-QString LiteralDoValor(const QString& valor, TipoDeValor tipo, const QString& mensagemData);
+// `mensagemNumero` (with %1 for the value) replaces the number message,
+// for a dialog that speaks the user's language.
+extern const QString kNumeroInvalido;
+QString LiteralDoValor(const QString& valor, TipoDeValor tipo, const QString& mensagemData,
+                       const QString& mensagemNumero = kNumeroInvalido);

@@ -8,6 +8,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -134,6 +138,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : TFilter(parent) {
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->setDatabaseName(QStringLiteral("Data_Base"));
     Query1->setExecMode(db::ExecMode::ReadOnly);
+    criaTraducoes();
 }
 
 void TF_FiltroGlobal::montaCriterio() {
@@ -186,7 +191,8 @@ void TF_FiltroGlobal::montaCriterio() {
         auto* b = new ui::SpeedButton(QString::fromUtf8(o.caption), GroupBox1);
         b->setObjectName(QString::fromLatin1(o.name));
         b->setHint(QString::fromUtf8(o.hint));
-        b->setFixedSize(96, 24);
+        // At least as wide as the widest caption in any language.
+        b->setMinimumSize(96, 24);
         ui::bind(b, &QAbstractButton::clicked, this, o.acao);
         grade->addWidget(b, k / 2, k % 2);
         ++k;
@@ -244,6 +250,18 @@ void TF_FiltroGlobal::montaClassificacao() {
     pagina->addLayout(direita, 1);
 }
 
+// The field lists are wide enough for their longest name (a descending
+// entry included), and the dialog grows to hold them, up to the screen.
+void TF_FiltroGlobal::alargaListas(const QStringList& campos) {
+    int largura = 0;
+    for (const QString& c : campos)
+        largura = std::max(largura, ListFieldOrder->fontMetrics().horizontalAdvance(c + kDesc));
+    largura += ListFieldOrder->verticalScrollBar()->sizeHint().width() + 2 * ListFieldOrder->frameWidth() + 8;
+    if (const QScreen* tela = screen()) largura = std::min(largura, tela->availableGeometry().width() / 3);
+    for (QListWidget* l : {ListFieldWhere, ListFieldOrder, ListFieldOrderSelect}) l->setMinimumWidth(largura);
+    if (!isVisible()) resize(size().expandedTo(sizeHint()));
+}
+
 QString TF_FiltroGlobal::Filtro(db::Query& table, bool Oculto) {
     MTable = &table;
     ParametersValues = ParametrosDaConsulta(table);
@@ -260,6 +278,7 @@ QString TF_FiltroGlobal::Filtro(db::Query& table, bool Oculto) {
         if (!escolhidos.contains(c, Qt::CaseInsensitive)) insereOrdenado(ListFieldOrder, c);
     }
     StrWhere = MemoWhere->toPlainText();
+    alargaListas(campos);
 
     if (Oculto) {
         if (!confirma()) throw db::Abort();
@@ -299,12 +318,15 @@ bool TF_FiltroGlobal::confirma() {
         AtribuiParametros(*Query1, ParametersValues);
         Query1->open();
         Query1->close();
-    } catch (const std::exception& e) {
+    } catch (const db::DatabaseError& e) {
+        // The engine's own text is technical and in English: the user reads
+        // what to check, in the user's language, and the name at fault when
+        // the engine gives one.
         Query1->close();
-        const auto* erro = dynamic_cast<const db::DatabaseError*>(&e);
-        ui::MessageDialogs::error(
-            QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r") +
-            (erro ? erro->message() : QString::fromUtf8(e.what())));
+        QString texto = traduz(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros."));
+        const QString causa = causaDoErro(e.message());
+        if (!causa.isEmpty()) texto += u'\r' + causa;
+        ui::MessageDialogs::error(texto);
         return false;
     }
     ResultCommand = resultado;
@@ -313,10 +335,10 @@ bool TF_FiltroGlobal::confirma() {
 }
 
 QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operador) {
-    const std::optional<QString> valor = ui::MessageDialogs::input(titulo, QString());
+    const std::optional<QString> valor = ui::MessageDialogs::input(traduz(titulo), QString());
     const QString campo = campoSelecionado();
     if (campo.isEmpty()) {
-        ui::MessageDialogs::error(QStringLiteral("Selecione um campo disponível!"));
+        ui::MessageDialogs::error(traduz(QStringLiteral("Selecione um campo disponível!")));
         return {};
     }
     if (!valor || valor->trimmed().isEmpty()) return {};
@@ -325,25 +347,40 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao) {
     const QString campo = campoSelecionado();
-    if (campo.isEmpty()) throw std::runtime_error("Nenhum campo foi selecionado !");
+    if (campo.isEmpty()) throw std::runtime_error(traduz(QStringLiteral("Nenhum campo foi selecionado !")).toStdString());
     const QString nomes[] = {QStringLiteral("Iniciado por"), QStringLiteral("Contendo"),
                              QStringLiteral("Finalizado por")};
-    const std::optional<QString> valor = ui::MessageDialogs::input(nomes[qBound(1, opcao, 3) - 1], QString());
+    const std::optional<QString> valor = ui::MessageDialogs::input(traduz(nomes[qBound(1, opcao, 3) - 1]), QString());
     if (!valor || valor->trimmed().isEmpty()) return {};
     const QString v = valor->trimmed();
     const QString padrao = opcao == 1 ? v + u'%' : opcao == 3 ? u'%' + v : u'%' + v + u'%';
     return u' ' + IdentificadorSql(campo) + QStringLiteral(" like ") + LiteralSql(padrao);
 }
 
+// What the engine's message says went wrong, in the user's words: an
+// unknown name or the place of a syntax error; empty for anything else.
+QString TF_FiltroGlobal::causaDoErro(const QString& mensagem) const {
+    static const QRegularExpression coluna(
+        QStringLiteral("(?:no such column:\\s*|ORA-00904:\\s*)\"?([^\"\\s:]+)\"?"));
+    static const QRegularExpression sintaxe(QStringLiteral("near \"([^\"]*)\": syntax error"));
+    static const QRegularExpression incompleto(QStringLiteral("incomplete input"));
+    if (const QRegularExpressionMatch m = coluna.match(mensagem); m.hasMatch())
+        return traduz(QStringLiteral("Campo desconhecido: %1")).arg(m.captured(1));
+    if (const QRegularExpressionMatch m = sintaxe.match(mensagem); m.hasMatch())
+        return traduz(QStringLiteral("Erro de sintaxe perto de: %1")).arg(m.captured(1));
+    if (incompleto.match(mensagem).hasMatch()) return traduz(QStringLiteral("O critério está incompleto."));
+    return {};
+}
+
 void TF_FiltroGlobal::SpeedButton12Click() {
     const QString campo = campoSelecionado();
     if (campo.isEmpty()) {
-        ui::MessageDialogs::error(QStringLiteral("Selecione um campo disponível!"));
+        ui::MessageDialogs::error(traduz(QStringLiteral("Selecione um campo disponível!")));
         return;
     }
-    const std::optional<QString> inicial = ui::MessageDialogs::input(QStringLiteral("Valor Inicial"), QString());
+    const std::optional<QString> inicial = ui::MessageDialogs::input(traduz(QStringLiteral("Valor Inicial")), QString());
     if (!inicial || inicial->trimmed().isEmpty()) return;
-    const std::optional<QString> final_ = ui::MessageDialogs::input(QStringLiteral("Valor Final"), QString());
+    const std::optional<QString> final_ = ui::MessageDialogs::input(traduz(QStringLiteral("Valor Final")), QString());
     if (!final_ || final_->trimmed().isEmpty()) return;
     const QString de = valorDoCampo(campo, *inicial);
     const QString ate = valorDoCampo(campo, *final_);
@@ -391,5 +428,6 @@ QString TF_FiltroGlobal::campoSelecionado() const {
 QString TF_FiltroGlobal::valorDoCampo(const QString& campo, const QString& valor) const {
     const db::Field* f = MTable ? MTable->findField(campo) : nullptr;
     return LiteralDoValor(valor, f ? TipoDeValorDoCampo(*f) : TipoDeValor::Texto,
-                          QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"));
+                          traduz(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA")),
+                          traduz(kNumeroInvalido));
 }

@@ -29,6 +29,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+namespace ui {
+class LangComponent;
+}
 
 class TF_FiltroGlobal : public TFilter {
     Q_OBJECT
@@ -89,10 +92,16 @@ public:
     QPushButton* B_Remove = nullptr;
     QCheckBox* ckDesc = nullptr;
     db::Query* Query1 = nullptr;
+    ui::LangComponent* siLang_F_FiltroGlobal = nullptr;
 
 private:
+    void criaTraducoes();
+    // A message or prompt, given in Portuguese, in the user's language.
+    QString traduz(const QString& portugues) const;
+    QString causaDoErro(const QString& mensagem) const;
     void montaCriterio();
     void montaClassificacao();
+    void alargaListas(const QStringList& campos);
     // The OK step without closing: true when the statement ran.
     bool confirma();
     void acrescenta(const QString& texto);

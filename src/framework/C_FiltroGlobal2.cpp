@@ -18,6 +18,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
@@ -93,6 +94,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : TFilter(parent) {
 
     montaCabecalho();
     montaGrade();
+    criaTraducoes();
     for (auto signal : {&db::DataSource::dataSetChanged, &db::DataSource::scrolled})
         ui::bind(DS_Criterio, signal, this, [this] {
             mostraPaineis();
@@ -245,7 +247,7 @@ void TF_FiltroGlobal2::Filtro(db::Query& table) {
             linha = linhaDoCriterio(table, i == 0);
         }
         if (linha.isEmpty()) {
-            ui::MessageDialogs::error(kErroCriterio);
+            ui::MessageDialogs::error(traduz(kErroCriterio));
             return;
         }
         if (i == 0) s << kMarcaWhere << QStringLiteral("WHERE ");
@@ -253,11 +255,50 @@ void TF_FiltroGlobal2::Filtro(db::Query& table) {
     }
 
     if (!TestaCriterio(s, n > 0)) {
-        ui::MessageDialogs::error(kErroCriterio);
+        ui::MessageDialogs::error(traduz(kErroCriterio));
         return;
     }
     AplicaCriterio(table, s + t, ParametersValues);
     OK = true;
+}
+
+// The dialog's captions and messages in the module's three languages
+// (Portuguese, Spanish, English); the operators stay as they are: they are
+// the criteria's own vocabulary.
+void TF_FiltroGlobal2::criaTraducoes() {
+    siLang_F_FiltroGlobal2 = new ui::LangComponent(this);
+    siLang_F_FiltroGlobal2->setObjectName(QStringLiteral("siLang_F_FiltroGlobal2"));
+    const struct {
+        const char* nome;
+        const char* propriedade;
+        const char* pt;
+        const char* es;
+        const char* en;
+    } textos[] = {
+        {"", "windowTitle", "Filtro", "Filtro", "Filter"},
+        {"B_Cancela", "text", "&Cancela", "&Cancelar", "&Cancel"},
+        {"Label5", "text", "Critério de Seleção", "Criterio de Selección", "Selection Criteria"},
+        {"Label1", "text", "Campo", "Campo", "Field"},
+        {"Label2", "text", "Operador", "Operador", "Operator"},
+        {"Label3", "text", "Valor", "Valor", "Value"},
+        {nullptr, nullptr, "Erro no Critério de Seleção!", "¡Error en el Criterio de Selección!",
+         "Error in the Selection Criteria!"},
+        {nullptr, nullptr, "Data Inválida!\n\rFormato válido : DD/MM/AAAA", "¡Fecha inválida!\n\rFormato válido: DD/MM/AAAA",
+         "Invalid date!\n\rValid format: DD/MM/YYYY"},
+        {nullptr, nullptr, "Número Inválido: %1\n\rInforme algarismos, com vírgula ou ponto decimal (ex.: 1234,56).",
+         "Número inválido: %1\n\rInforme dígitos, con coma o punto decimal (ej.: 1234,56).",
+         "Invalid number: %1\n\rType digits, with a decimal comma or point (e.g. 1234.56)."},
+    };
+    for (const auto& t : textos) {
+        const QStringList l{QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)};
+        if (t.nome) siLang_F_FiltroGlobal2->addCaption(QString::fromLatin1(t.nome), t.propriedade, l);
+        else siLang_F_FiltroGlobal2->addString(l.front(), l);
+    }
+    siLang_F_FiltroGlobal2->apply();
+}
+
+QString TF_FiltroGlobal2::traduz(const QString& portugues) const {
+    return siLang_F_FiltroGlobal2 ? siLang_F_FiltroGlobal2->string(portugues) : portugues;
 }
 
 QString TF_FiltroGlobal2::linhaDoCriterio(const db::Query& table, bool primeira) {
@@ -278,13 +319,14 @@ QString TF_FiltroGlobal2::linhaDoCriterio(const db::Query& table, bool primeira)
     }
 
     const TipoDeValor tipo = TipoDeValorDoCampo(*f);
-    const QString mensagemData = QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA");
+    const QString mensagemData = traduz(QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"));
+    const QString mensagemNumero = traduz(kNumeroInvalido);
     const QString v1 = texto("valor1");
     QString valor;
     if (operador == QLatin1String("DENTRO")) {
         QStringList itens;
         for (const QString& item : v1.split(u','))
-            if (!item.trimmed().isEmpty()) itens << LiteralDoValor(item.trimmed(), tipo, mensagemData);
+            if (!item.trimmed().isEmpty()) itens << LiteralDoValor(item.trimmed(), tipo, mensagemData, mensagemNumero);
         valor = u'(' + itens.join(u',') + u')';
     } else if (op == QLatin1String("LIKE")) {
         // A pattern is text whatever the field holds.
@@ -292,9 +334,9 @@ QString TF_FiltroGlobal2::linhaDoCriterio(const db::Query& table, bool primeira)
         else if (operador == QLatin1String("FINALIZADO")) valor = LiteralSql(u'%' + v1);
         else valor = LiteralSql(u'%' + v1 + u'%');
     } else if (operador != QLatin1String("NULO")) {
-        valor = LiteralDoValor(v1, tipo, mensagemData);
+        valor = LiteralDoValor(v1, tipo, mensagemData, mensagemNumero);
         if (operador == QLatin1String("ENTRE"))
-            valor += QStringLiteral(" AND ") + LiteralDoValor(texto("valor2"), tipo, mensagemData);
+            valor += QStringLiteral(" AND ") + LiteralDoValor(texto("valor2"), tipo, mensagemData, mensagemNumero);
     }
     QString linha = juncao + QStringLiteral("  ") + IdentificadorSql(campo) + u' ' + op;
     if (!valor.isEmpty()) linha += u' ' + valor;

@@ -32,6 +32,7 @@ class UpdateSql;
 namespace ui {
 class DBComboBox;
 class DBEdit;
+class LangComponent;
 }  // namespace ui
 
 class TF_FiltroGlobal2 : public TFilter {
@@ -80,11 +81,15 @@ public:
     db::DataSource* DS_Criterio = nullptr;
     db::UpdateSql* Upd_Criterio = nullptr;
     db::Query* QryTeste = nullptr;
+    ui::LangComponent* siLang_F_FiltroGlobal2 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void criaTraducoes();
+    // A message, given in Portuguese, in the user's language.
+    QString traduz(const QString& portugues) const;
     void montaCabecalho();
     void montaGrade();
     // The line of one criteria row ("AND  \"CAMPO\" = 'x'"); empty when its

@@ -137,7 +137,27 @@ void Form::enterKey(QChar& Key, bool memoTakesEnter) {
         (controlOfKind<QPlainTextEdit>(control, this) || controlOfKind<QTextEdit>(control, this)))
         return;
     Key = QChar();
-    focusNextChild();
+    moveToNextControl(control);
+}
+
+// The control is left first and the next one chosen afterwards: what the
+// control's exit step shows (a panel that the typed value opens) is in
+// place by then, so Enter leads into it instead of past it. An exit step
+// that put the focus somewhere itself keeps it there.
+void Form::moveToNextControl(QWidget* from) {
+    if (!from || from->window() != this) {
+        focusNextChild();
+        return;
+    }
+    from->clearFocus();
+    if (QWidget* now = QApplication::focusWidget(); now && now != from && now->window() == this) return;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() != this || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!w->isVisibleTo(this) || !w->isEnabled()) continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    from->setFocus(Qt::TabFocusReason);
 }
 
 void Form::showEvent(QShowEvent* e) {

@@ -86,6 +86,9 @@ protected:
     // alone so it starts a new line; anywhere else the key is swallowed and
     // the focus moves to the next control in tab order.
     void enterKey(QChar& Key, bool memoTakesEnter);
+    // Leaves `from` (its exit step runs) and focuses the next control in
+    // tab order that is shown and enabled by then.
+    void moveToNextControl(QWidget* from);
 
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;

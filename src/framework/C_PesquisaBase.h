@@ -22,6 +22,7 @@ class Query;
 
 namespace ui {
 class DBGrid;
+class LangComponent;
 class Panel;
 class PopupMenu;
 class SpeedButton;
@@ -58,6 +59,7 @@ public:
     QAction* Pesquisar1 = nullptr;
     QAction* OK1 = nullptr;
     QAction* Cancela1 = nullptr;
+    ui::LangComponent* siLang_Pesquisa = nullptr;
 
 protected:
     // Where PopupMenu1 answers: on the grid only, or on the whole window.
@@ -69,6 +71,8 @@ protected:
     // dialog (a search that found a single row), the dialog never appears
     // and the result is OK at once.
     int Executa();
+    // Sizes the dialog to show its list's columns and its search controls.
+    void AjustaTamanho();
     // Prepares the list as the dialog appears.
     virtual void FormShow() {}
     // The control that receives the focus when the dialog appears.
@@ -82,6 +86,8 @@ protected:
     void reject() override;
 
 private:
+    void criaTraducoes();
+
     QVBoxLayout* corpo_ = nullptr;
     bool confirmado_ = false;
 };

@@ -36,10 +36,20 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style) {
+    return Open(SQL, {}, ResultField, DefaultField, DefaultOperator, Style);
+}
+
+QVariant TF_PesquisaGlobal2::Open(const QString& SQL, const QVariantMap& Parametros, int ResultField,
+                                  int DefaultField, int DefaultOperator, pgStyle Style) {
     Query->close();
     Query->setSql(QStringList{QStringLiteral("SELECT * FROM (")} + Linhas(SQL) +
                   QStringList{QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
                               QStringLiteral("/* Clausula ORDER BY */")});
+    for (auto it = Parametros.cbegin(); it != Parametros.cend(); ++it) {
+        db::Param& p = Query->paramByName(it.key());
+        if (it.value().isNull()) p.clear();
+        else p.setValue(it.value());
+    }
     Query->open();
     const bool palavra = Style == pgWordSearch;
     B_Pesquisa->setVisible(palavra);

@@ -6,6 +6,7 @@
 // row under the cursor. One instance, F_PesquisaGlobal2, lives from the
 // module's load to LibExit; the material search derives from it.
 #include <QVariant>
+#include <QVariantMap>
 
 #include "framework/C_PesquisaPorColuna.h"
 
@@ -25,6 +26,11 @@ public:
     // column and operator lists selected at first. A statement that fails
     // raises before the dialog appears.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    // The same for a statement with named parameters: each gets its value
+    // from `Parametros` (by name), so what the caller knows (a company, a
+    // material) reaches the statement as a bound value, never as text.
+    QVariant Open(const QString& SQL, const QVariantMap& Parametros, int ResultField, int DefaultField,
+                  int DefaultOperator, pgStyle Style);
 
     // The word search: narrows the list to the rows whose chosen column
     // matches the typed text.

@@ -50,6 +50,8 @@ TF_PesquisaPorColuna::TF_PesquisaPorColuna(QWidget* parent, const QStringList& o
     ComboBox2->addItems(operadores);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    // Room for a word of eighteen capitals before the text scrolls.
+    Word_Search->setMinimumWidth(Word_Search->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('N'))) + 12);
     RadioMaiuscula = radio(Panel1, "RadioMaiuscula", QStringLiteral("&Maiúsculas"));
     RadioMinuscula = radio(Panel1, "RadioMinuscula", QStringLiteral("Mi&núsculas"));
     RadioIdentico = radio(Panel1, "RadioIdentico", QStringLiteral("&Idêntico"));

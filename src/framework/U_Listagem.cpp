@@ -1,6 +1,8 @@
 #include "framework/U_Listagem.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "framework/U_Listagem5.h"
@@ -11,6 +13,7 @@
 #include "platform/report/DBText.h"
 #include "platform/report/Label.h"
 #include "platform/report/Shape.h"
+#include "platform/report/TextPrintable.h"
 #include "platform/ui/DBGrid.h"
 
 db::Query* DataSetDaGrade(const ui::DBGrid* grid) {
@@ -34,13 +37,18 @@ TColunaListagem ColunaDaGrade(const ui::DBGrid* grid, int i) {
 
 bool AdicionaColunaListagem(report::Report& r, report::Band& cabecalho, report::Band& detalhe,
                             const TColunaListagem& c) {
-    report::Label* rotulo = cabecalho.addLabelToRight(c.titulo, c.largura);
+    // A column is never narrower than its bold title, so no title is cut.
+    QFont negrito = cabecalho.font();
+    negrito.setBold(true);
+    const int largura =
+        std::max(c.largura, static_cast<int>(std::ceil(report::TextPrintable::measure(negrito, c.titulo).width())) + 4);
+    report::Label* rotulo = cabecalho.addLabelToRight(c.titulo, largura);
     rotulo->setBold(true);
     rotulo->setTransparent(true);
     rotulo->setAutoSize(false);
     rotulo->setAlignment(c.alinhamentoTitulo);
 
-    report::DBText* texto = detalhe.addDBText({}, c.campo, rotulo->left(), 0, c.largura, detalhe.height());
+    report::DBText* texto = detalhe.addDBText({}, c.campo, rotulo->left(), 0, largura, detalhe.height());
     texto->setAutoSize(false);
     texto->setAlignment(c.alinhamentoTexto);
 

@@ -156,7 +156,19 @@ const QString kPesquisaOrdemIndustrial = QStringLiteral(
     "  FROM ORBEX_MAN.ORDEM_SERVICO OS\n"
     "  LEFT JOIN ORBEX_MAN.OBJETO_INDUSTRIA I ON OS.SEQUENCIAL_OBJETO_INDUSTRIA = I.SEQUENCIAL_OBJETO_INDUSTRIA\n"
     " WHERE OS.DATA_ENCERRAMENTO IS NULL\n"
+    "   AND OS.CODIGO_EMPRESA = :empresa\n"
     " ORDER BY OS.DATA_ABERTURA DESC");
+
+// An industrial order's number is unique within its company only.
+const QStringList kOrdemIndustrial{
+    QStringLiteral("SELECT /*PRG# 2055*/ DESCRICAO_ORDEM_SERVICO FROM ORBEX_MAN.ORDEM_SERVICO"),
+    QStringLiteral(" WHERE NUMERO_ORDEM_SERVICO = :numero AND CODIGO_EMPRESA = :empresa"),
+};
+
+// The header's "Requisição" text, as the list writes it.
+const QStringList kTextoRequisicao{
+    QStringLiteral("SELECT :ano || ' / ' || TO_CHAR(:numero,'000000000') FROM DUAL"),
+};
 
 const QString kPesquisaCliente = QStringLiteral(
     "SELECT  Codigo_Cliente \"Código\", razao_social \"Razão Social\",  cgc \"CGC\"  FROM ORBEX_FIN.Cliente order by "
@@ -274,13 +286,18 @@ void TF_Requisicao_Novo_Detalhe::FormShow() {
     db::Query* h = cabecalho();
     const bool temCabecalho = h && h->isActive() && h->recordCount() > 0;
     if (temCabecalho) {
-        const QString texto = textoCabecalho(QStringLiteral("ANO_REQUISICAO")) + QStringLiteral(" / ") +
-                              textoCabecalho(QStringLiteral("NUMERO_REQUISICAO"));
-        // An existing row keeps the text the list gave it: rewriting it in
-        // another form would count as an unsaved change.
+        // A new row reads as the list writes a stored one (year, " / ", the
+        // number in nine digits); an existing row keeps the list's text,
+        // since rewriting it would count as an unsaved change.
         db::Field* campo = h->findField(QStringLiteral("Requisição"));
-        if (campo && (h->state() == db::DataSetState::Insert || campo->isNull()))
-            atribui(QStringLiteral("Requisição"), texto);
+        if (campo && (h->state() == db::DataSetState::Insert || campo->isNull())) {
+            db::Query texto;
+            texto.setSql(kTextoRequisicao);
+            poeValor(texto.paramByName(QStringLiteral("ano")), valorCabecalho(QStringLiteral("ANO_REQUISICAO")));
+            poeValor(texto.paramByName(QStringLiteral("numero")), valorCabecalho(QStringLiteral("NUMERO_REQUISICAO")));
+            texto.open();
+            atribui(QStringLiteral("Requisição"), texto.field(0).value());
+        }
     }
     abreItens();
     DBEdit2Exit();
@@ -515,14 +532,22 @@ void TF_Requisicao_Novo_Detalhe::DBEdtAlmoxOrigemExit() {
 
 void TF_Requisicao_Novo_Detalhe::DBEdit3Exit() {
     const QVariant destino = valorCabecalho(QStringLiteral("codigo_almoxarifado_destino"));
-    if (destino.isNull() || destino.toString().trimmed().isEmpty() || destino.toDouble() == 0) return;
+    const bool zero = !destino.toString().trimmed().isEmpty() && destino.toDouble() == 0;
+    if (zero) return;  // no destination chosen: nothing to check
     confereAlmoxarifado(QStringLiteral("CODIGO_ALMOXARIFADO_DESTINO"), QStringLiteral("NOME_ALMOXARIFADO_DESTINO"));
 }
 
 // The header's warehouse in `campoCodigo` must be one the user may pick: its
 // name goes into `campoNome`; otherwise the message, both fields cleared and
-// the exit refused.
+// the exit refused. An empty field is left empty (its name cleared): the
+// save refuses a transfer without its warehouse, with its own message, so
+// the user may move on and fill it later.
 void TF_Requisicao_Novo_Detalhe::confereAlmoxarifado(const QString& campoCodigo, const QString& campoNome) {
+    const QVariant codigo = valorCabecalho(campoCodigo);
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty()) {
+        atribui(campoNome, QVariant());
+        return;
+    }
     const QVariant nome = BuscaCampo(QStringLiteral("ORBEX_MAT.v_Almoxarifado"), QStringLiteral("Nome"),
                                      QStringLiteral("Codigo_Almoxarifado"), QString(), valorCabecalho(campoCodigo));
     if (nome.isNull()) {
@@ -554,9 +579,12 @@ void TF_Requisicao_Novo_Detalhe::DBEdit4Exit() {
         atribui(QStringLiteral("DESC_OS_MANUTENCAO_INDUSTRIAL"), QVariant());
         return;
     }
-    const QVariant descricao = BuscaCampo(QStringLiteral("ORBEX_MAN.ORDEM_SERVICO"),
-                                          QStringLiteral("DESCRICAO_ORDEM_SERVICO"),
-                                          QStringLiteral("NUMERO_ORDEM_SERVICO"), QString(), numero);
+    db::Query ordem;
+    ordem.setSql(kOrdemIndustrial);
+    ordem.paramByName(QStringLiteral("numero")).setAsString(numero.toString().trimmed());
+    poeValor(ordem.paramByName(QStringLiteral("empresa")), valorCabecalho(QStringLiteral("CODIGO_EMPRESA")));
+    ordem.open();
+    const QVariant descricao = ordem.isEmpty() ? QVariant() : ordem.field(0).value();
     if (descricao.isNull()) {
         ui::MessageDialogs::warning(QStringLiteral("Ordem de Serviço inválida ou não cadastrada!"));
         atribui(QStringLiteral("DESC_OS_MANUTENCAO_INDUSTRIAL"), QVariant());
@@ -638,7 +666,9 @@ void TF_Requisicao_Novo_Detalhe::b_pesquisaOrdemServicoFrotasClick() {
 void TF_Requisicao_Novo_Detalhe::b_pesquisaOrdemServicoManutencaoIndustrialClick() {
     DBEdit4->setFocus();
     preencheCampo(DBEdit4, QStringLiteral("NUM_OS_MANUTENCAO_INDUSTRIAL"),
-                  F_PesquisaGlobal2->Open(kPesquisaOrdemIndustrial, 1, 1, 1, pgWordSearch),
+                  F_PesquisaGlobal2->Open(kPesquisaOrdemIndustrial,
+                                          {{QStringLiteral("empresa"), valorCabecalho(QStringLiteral("CODIGO_EMPRESA"))}},
+                                          1, 1, 1, pgWordSearch),
                   &TF_Requisicao_Novo_Detalhe::DBEdit4Exit);
 }
 

@@ -29,6 +29,11 @@
 
 namespace {
 
+// The least width of the captions before the header fields.
+const int kLarguraRotulo = 150;
+// The least width of the item buttons beside the grid.
+const int kLarguraBotaoItem = 76;
+
 const QColor kNavy(0, 0, 128);
 
 template <class T>
@@ -80,7 +85,7 @@ QHBoxLayout* linha(ui::Panel* p) {
 }
 
 void poeLinha(QHBoxLayout* l, QLabel* caption, QWidget* edit, QWidget* button, QWidget* name) {
-    caption->setFixedWidth(150);
+    caption->setFixedWidth(kLarguraRotulo);
     l->addWidget(caption);
     l->addWidget(edit);
     if (button) l->addWidget(button);
@@ -94,7 +99,7 @@ ui::SpeedButton* botaoItem(QWidget* parent, const char* name, const char* captio
     b->setHint(QString::fromUtf8(hint));
     b->setGlyph(QString::fromLatin1(glyph));
     b->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
-    b->setFixedSize(76, 44);
+    b->setFixedSize(kLarguraBotaoItem, 44);
     return b;
 }
 
@@ -135,7 +140,7 @@ void TF_Requisicao_Novo_Detalhe::criaComponentes() {
     auto* topo = new QHBoxLayout;
     topo->setSpacing(4);
     QLabel* label1 = rotulo(Panel1, "Label1", "Requisição");
-    label1->setFixedWidth(150);
+    label1->setFixedWidth(kLarguraRotulo);
     topo->addWidget(label1);
     topo->addWidget(DBText1);
     topo->addSpacing(12);
@@ -144,11 +149,15 @@ void TF_Requisicao_Novo_Detalhe::criaComponentes() {
     topo->addSpacing(12);
     topo->addWidget(Label3);
     topo->addWidget(Label4, 1);
+    // The date stays beside the number whether the employee is shown or not.
+    topo->addStretch(1);
+    DBText1->setMinimumWidth(170);
+    DBText1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     g->addLayout(topo, 0, 0, 1, 4);
 
     DBEdit1 = edicao(Panel1, "DBEdit1", "OBSERVACOES", 0);
     QLabel* label5 = rotulo(Panel1, "Label5", "Observações");
-    label5->setFixedWidth(150);
+    label5->setFixedWidth(kLarguraRotulo);
     g->addWidget(label5, 1, 0);
     g->addWidget(DBEdit1, 1, 1, 1, 3);
 
@@ -362,6 +371,28 @@ void TF_Requisicao_Novo_Detalhe::criaTraducoes() {
         {"Conta Contábil", "Cuenta Contable", "Account"},
         {"Descrição", "Descripción", "Description"},
     };
+    // The captions before the header fields share one width: the widest of
+    // them in the language shown, so none is cut and the fields line up.
+    t->addCustom([this](int) {
+        const char* nomes[] = {"Label1", "Label5", "Label6", "Label7", "Label8", "Label9",
+                               "Label10", "Label11", "Label12", "Label13"};
+        QList<QLabel*> rotulos;
+        int largura = kLarguraRotulo;
+        for (const char* nome : nomes) {
+            if (auto* l = findChild<QLabel*>(QString::fromLatin1(nome))) {
+                rotulos << l;
+                largura = std::max(largura, l->fontMetrics().horizontalAdvance(l->text()) + 6);
+            }
+        }
+        for (QLabel* l : rotulos) l->setFixedWidth(largura);
+        // The item buttons likewise: one width, that of the widest caption.
+        const QList<ui::SpeedButton*> botoes{SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton2, b_estoque};
+        int botao = kLarguraBotaoItem;
+        for (ui::SpeedButton* b : botoes)
+            if (b) botao = std::max(botao, b->sizeHint().width());
+        for (ui::SpeedButton* b : botoes)
+            if (b) b->setFixedWidth(botao);
+    });
     t->addCustom([this](int language) {
         if (!DBGrid1) return;
         const int n = std::min<int>(DBGrid1->columnCount(), int(std::size(titulos)));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <stdexcept>
 
 #include "errors/ErrosFixture.h"
@@ -39,6 +40,28 @@ TEST_F(Erros, OrdinaryFailuresShowTheServersText) {
         EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.technical;
         EXPECT_EQ(F_Erro->sMensagemTecnica, QString::fromUtf8(c.technical));
         EXPECT_TRUE(messages.messages().isEmpty()) << c.technical;
+    }
+}
+
+// Wherever the window of the failure stands, the dialog opens centred on it.
+TEST_F(Erros, TheDialogOpensCentredOnTheWindowOfTheFailure) {
+    // Within the offscreen screen of 800 x 600.
+    const QRect lugares[] = {QRect(20, 10, 500, 400), QRect(300, 200, 480, 380), QRect(0, 0, 800, 600)};
+    for (const QRect& lugar : lugares) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(lugar.x()).arg(lugar.y()).toStdString());
+        QWidget janela;
+        janela.setGeometry(lugar);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        QPoint centro;
+        testsupport::ScriptedModal modal([&](QWidget* w) {
+            centro = w->frameGeometry().center();
+            return int(ui::mrOk);
+        });
+        fail(QStringLiteral("falha qualquer"));
+        EXPECT_LE((centro - janela.frameGeometry().center()).manhattanLength(), 2)
+            << centro.x() << "," << centro.y();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/SpeedButton.h"
 #include "suite/Installation.h"
@@ -157,6 +159,53 @@ TEST_F(Filtros, TFilterClosesWithTheResultOfItsButtonAndEnterMovesOnExceptInAMem
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
     dlg.hide();
+
+    // Esc, wherever the focus is, leaves as Cancel.
+    for (QWidget* foco : {static_cast<QWidget*>(a), static_cast<QWidget*>(memo)}) {
+        modal.setDriver([&](QWidget* w) {
+            QApplication::setActiveWindow(w);
+            foco->setFocus();
+            QTest::keyClick(foco, Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible());
+            return ui::ModalRunner::result(w);
+        });
+        EXPECT_EQ(ui::ModalRunner::exec(&dlg), int(ui::mrCancel));
+    }
+}
+
+// The field lists show every field name whole, however long.
+TEST_F(Filtros, FiltroGlobalListsShowLongFieldNamesWhole) {
+    const QString base = QStringLiteral("SELECT CODIGO, NOME DESC_OS_MANUTENCAO_INDUSTRIAL FROM ORBEX_MAT.TESTE");
+    lista.close();
+    lista.setSql({base});
+    lista.open();
+    TF_FiltroGlobal dlg;
+    dlg.SQL_MAINTABLE = base;
+    filtra(dlg, [&] {
+        QApplication::processEvents();
+        for (QListWidget* l : {dlg.ListFieldWhere, dlg.ListFieldOrder}) {
+            dlg.PageControl1->setCurrentWidget(l->parentWidget());
+            QApplication::processEvents();
+            for (int i = 0; i < l->count(); ++i)
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->item(i)->text()), l->viewport()->width())
+                    << l->objectName().toStdString() << ": " << l->item(i)->text().toStdString();
+        }
+        dlg.B_Cancela->click();
+    });
+}
+
+// Esc closes the filter dialog as Cancel: the list keeps its statement.
+TEST_F(Filtros, FiltroGlobalClosesOnEsc) {
+    TF_FiltroGlobal dlg;
+    dlg.SQL_MAINTABLE = kBase;
+    dlg.MemoWhere->setPlainText(QStringLiteral("CODIGO = 2"));
+    const QString comando = filtra(dlg, [&] {
+        QApplication::setActiveWindow(&dlg);
+        dlg.MemoWhere->setFocus();
+        QTest::keyClick(dlg.MemoWhere, Qt::Key_Escape);
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(comando, lista.sqlText());
 }
 
 // ---- TF_FiltroGlobal: the statement ------------------------------------------
@@ -232,23 +281,22 @@ TEST_F(Filtros, FiltroGlobalCarriesTheListParameters) {
     EXPECT_EQ(codigos(lista), (QList<int>{3, 4}));
 }
 
-// A criterion the database rejects: the error carries the server's text and
+// A criterion the database rejects: the error says what to check and the
+// name at fault in the user's words, never the engine's English text, and
 // the dialog stays open; the corrected criterion is taken. Hidden, the same
 // error ends the filter silently.
-TEST_F(Filtros, FiltroGlobalRejectsAFailingCriterionWithTheServerText) {
+TEST_F(Filtros, FiltroGlobalRejectsAFailingCriterionInTheUsersWords) {
     TF_FiltroGlobal dlg;
     dlg.SQL_MAINTABLE = kBase;
     dlg.MemoWhere->setPlainText(QStringLiteral("SEM_COLUNA = 1"));
     const QString prefixo =
-        QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
+        QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.");
     const QString comando = filtra(dlg, [&] {
         dlg.B_OK->click();
         EXPECT_TRUE(dlg.isVisible());
         ASSERT_EQ(messages.messages().size(), 1);
         EXPECT_EQ(messages.messages()[0].kind, ui::MsgKind::Error);
-        const QString texto = messages.messages()[0].text;
-        EXPECT_TRUE(texto.startsWith(prefixo)) << texto.toStdString();
-        EXPECT_TRUE(texto.mid(prefixo.size()).contains(QStringLiteral("SEM_COLUNA"))) << texto.toStdString();
+        EXPECT_EQ(messages.messages()[0].text, prefixo + QStringLiteral("\rCampo desconhecido: SEM_COLUNA"));
         dlg.MemoWhere->setPlainText(QStringLiteral("CODIGO = 1"));
         dlg.B_OK->click();
     });
@@ -262,6 +310,46 @@ TEST_F(Filtros, FiltroGlobalRejectsAFailingCriterionWithTheServerText) {
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts()[0].startsWith(prefixo));
     EXPECT_EQ(codigos(lista), (QList<int>{1, 2, 3, 4, 5})) << "the list keeps its statement";
+}
+
+// The dialog speaks the user's language: captions, prompts and errors.
+TEST_F(Filtros, FiltroGlobalSpeaksTheUsersLanguage) {
+    ui::LanguageDispatcher idiomas({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
+    ui::LanguageDispatcher* anterior = ui::LanguageDispatcher::main();
+    ui::LanguageDispatcher::setMain(&idiomas);
+    struct Caso {
+        int idioma;
+        const char* titulo;
+        const char* cancela;
+        const char* contendo;
+        const char* erro;
+        const char* semCampo;
+    } casos[] = {
+        {1, "Filtro", "&Cancela", "Contendo",
+         "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rCampo desconhecido: SEM_COLUNA",
+         "Selecione um campo disponível!"},
+        {2, "Filtro", "&Cancelar", "Contiene",
+         "¡Error en el filtro!\rVerifique si el CRITERIO DE SELECCIÓN no tiene errores.\rCampo desconocido: SEM_COLUNA",
+         "¡Seleccione un campo disponible!"},
+        {3, "Filter", "&Cancel", "Contains",
+         "Filter error!\rCheck the SELECTION CRITERIA for mistakes.\rUnknown field: SEM_COLUNA",
+         "Select an available field!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idiomas.setActiveLanguage(c.idioma);
+        messages.clear();
+        TF_FiltroGlobal dlg;
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(dlg.B_Cancela->text(), QString::fromUtf8(c.cancela));
+        EXPECT_EQ(botao(&dlg, "SpeedButton11")->text(), QString::fromUtf8(c.contendo));
+        dlg.SQL_MAINTABLE = kBase;
+        dlg.MemoWhere->setPlainText(QStringLiteral("SEM_COLUNA = 1"));
+        EXPECT_THROW(dlg.Filtro(lista, true), db::Abort);
+        botao(&dlg, "SpeedButton3")->click();  // "=" without a field chosen
+        EXPECT_EQ(messages.texts(), (QStringList{QString::fromUtf8(c.erro), QString::fromUtf8(c.semCampo)}));
+    }
+    ui::LanguageDispatcher::setMain(anterior);
 }
 
 // Whatever the free text tries, the test refuses it and nothing is written,
@@ -591,6 +679,37 @@ TEST_F(Filtros2, DeletingEveryRowRemovesTheOldCriteriaAndKeepsTheSortTail) {
 
 // A criterion that cannot run, or a value that is not what its field holds:
 // the list keeps its statement and rows.
+// The grid-criteria filter speaks the user's language too.
+TEST_F(Filtros2, SpeaksTheUsersLanguage) {
+    ui::LanguageDispatcher idiomas({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
+    ui::LanguageDispatcher* anterior = ui::LanguageDispatcher::main();
+    ui::LanguageDispatcher::setMain(&idiomas);
+    const struct {
+        int idioma;
+        const char* campo;
+        const char* erro;
+        const char* data;
+    } casos[] = {
+        {1, "Campo", "Erro no Critério de Seleção!", "Data Inválida!\n\rFormato válido : DD/MM/AAAA"},
+        {2, "Campo", "¡Error en el Criterio de Selección!", "¡Fecha inválida!\n\rFormato válido: DD/MM/AAAA"},
+        {3, "Field", "Error in the Selection Criteria!", "Invalid date!\n\rValid format: DD/MM/YYYY"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idiomas.setActiveLanguage(c.idioma);
+        TF_FiltroGlobal2 dlg;
+        EXPECT_EQ(dlg.Label1->text(), QString::fromUtf8(c.campo));
+        messages.clear();
+        acrescentaLinhas(dlg, {{{}, "SEM_CAMPO", "IGUAL", "1", {}}});
+        filtra2(dlg);
+        TF_FiltroGlobal2 data;
+        acrescentaLinhas(data, {{{}, "DATA", "IGUAL", "31/02/2024", {}}});
+        EXPECT_THROW(filtra2(data), db::Abort);
+        EXPECT_EQ(messages.texts(), (QStringList{QString::fromUtf8(c.erro), QString::fromUtf8(c.data)}));
+    }
+    ui::LanguageDispatcher::setMain(anterior);
+}
+
 TEST_F(Filtros2, AFailingCriterionLeavesTheListAsItWas) {
     struct Caso {
         const char* nome;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "framework/U_Listagem.h"
+#include "platform/report/TextPrintable.h"
 #include "framework/U_Listagem5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -317,6 +318,31 @@ TEST_F(Listagem, PlainListingTakesTheGridsTitleAndCellAlignments) {
     EXPECT_EQ(texts[1]->alignment, Qt::AlignHCenter);
     EXPECT_EQ(labels[2]->alignment, Qt::AlignRight);
     EXPECT_EQ(labels[2]->text, QStringLiteral("DATA"));
+}
+
+// A title wider than its grid column widens the printed column (title and
+// texts alike), in both listings, so no title is cut; the next column
+// follows it.
+TEST_F(Listagem, AColumnIsNeverNarrowerThanItsTitle) {
+    columnsOfWidths({30, 40});
+    db::GridColumn longa = grid.column(0);
+    longa.caption = QStringLiteral("Descrição Tp.Movimentação");
+    grid.setColumn(0, longa);
+    longa = grid.column(0);
+    longa.width = 30;  // narrower than its title, as a grid column may be declared
+    grid.setColumns({longa, grid.column(1)});
+    for (Variant v : {Variant::Listagem, Variant::Grade5}) {
+        SCOPED_TRACE(variantName(v));
+        Built b = build(v, &grid);
+        const report::LayoutPage page = b.report->layout().pages.first();
+        const auto labels = elementsOf(page, QStringLiteral("ColumnHeaderBand1"));
+        const auto texts = elementsOf(page, QStringLiteral("DetailBand1"));
+        ASSERT_EQ(labels.size(), 2);
+        const double precisa = report::TextPrintable::measure(labels[0]->font, labels[0]->text).width();
+        EXPECT_GE(labels[0]->width, precisa) << labels[0]->text.toStdString();
+        EXPECT_EQ(texts[0]->width, labels[0]->width);
+        EXPECT_GE(labels[1]->x, labels[0]->x + labels[0]->width);
+    }
 }
 
 // ---- a grid without data --------------------------------------------------------

@@ -1,7 +1,9 @@
 // TF_PesquisaGlobal (the caller's own statement with a :WordSearch
 // parameter), the ways of cancelling the search dialogs, and the title sort
 // OrdenaGridPorTitulo.
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +66,63 @@ TEST_F(SearchTest, EveryWayOfCancellingReturnsNull) {
         }
     }
     EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// Each search dialog shows its list readably: a search box that holds a
+// word, every column whole within the dialog, and names that differ only at
+// their end told apart, also when a name is too long for its column.
+TEST_F(SearchTest, TheDialogsShowTheirListReadably) {
+    const QString inicio = QStringLiteral("Almoxarifado de Materiais de Manutenção Industrial da Unidade ");
+    const QString muitoLongo = QString(70, QLatin1Char('x'));
+    folder.execRaw(QStringLiteral("CREATE TABLE ORBEX_MAT.LONGO (CODIGO NUMBER, NOME VARCHAR2(200));"
+                                  "INSERT INTO ORBEX_MAT.LONGO VALUES (1, '%1Norte');"
+                                  "INSERT INTO ORBEX_MAT.LONGO VALUES (2, '%1Sul');"
+                                  "INSERT INTO ORBEX_MAT.LONGO VALUES (3, '%2 %1Leste');"
+                                  "INSERT INTO ORBEX_MAT.LONGO VALUES (4, '%2 %1Oeste');")
+                       .arg(inicio, muitoLongo)
+                       .toUtf8()
+                       .constData());
+    const QString sql = QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\" FROM ORBEX_MAT.LONGO");
+    TF_PesquisaGlobal global;
+    global.Query->setSql({sql + QStringLiteral(" WHERE UPPER(NOME) LIKE :WordSearch")});
+    global.WordSearch = true;
+    TF_PesquisaGlobal2 global2;
+    TF_PesquisaGlobal5 global5;
+    struct Dialog {
+        const char* name;
+        TF_PesquisaBase* dialog;
+        std::function<QVariant()> open;
+    } dialogs[] = {
+        {"PesquisaGlobal", &global, [&] { return global.Open(); }},
+        {"PesquisaGlobal2", &global2, [&] { return global2.Open(sql, 1, 2, 1, pgWordSearch); }},
+        {"PesquisaGlobal5", &global5, [&] { return global5.Open(sql, 1, 2, 1, pgWordSearch); }},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        bool shown = false;
+        modal.setDriver([&](QWidget* w) {
+            shown = true;
+            QApplication::processEvents();
+            ui::DBGrid* grid = d.dialog->DBGrid1;
+            auto* palavra = w->findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+            const QFontMetrics fm = palavra->fontMetrics();
+            EXPECT_GE(palavra->width(), fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO")) + 8);
+            EXPECT_LE(grid->contentsWidth(), grid->width()) << "every column whole";
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+            const int nome = grid->columnOfField(QStringLiteral("Nome"));
+            const int largura = grid->columnWidth(nome) - 12;
+            QStringList mostrados;
+            for (int r = 0; r < 4; ++r)
+                mostrados << grid->fontMetrics().elidedText(grid->model()->index(r, nome).data().toString(),
+                                                            grid->textElideMode(), largura);
+            mostrados.removeDuplicates();
+            EXPECT_EQ(mostrados.size(), 4) << mostrados.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(mostrados[0].endsWith(QStringLiteral("Norte"))) << mostrados[0].toStdString();
+            return int(ui::mrCancel);
+        });
+        d.open();
+        EXPECT_TRUE(shown);
+    }
 }
 
 // The typed text reaches the statement only as :WordSearch, upper case and

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -281,7 +282,7 @@ TEST_F(Detalhes, LookupsFillTheFieldAndRunItsExit) {
          "NOME_ALMOXARIFADO_DESTINO", QStringLiteral("Almoxarifado Central")},
         {"OS frotas", 5, "DBEdit5", false, 1, "Odem Serviço", 7001, "SEQUENCIAL_ORDEM_SERVICO", "DESC_OS_FROTAS",
          descricaoEquipamento(1)},
-        {"OS industrial", 6, "DBEdit4", false, 2, "Odem Serviço", 501, "NUM_OS_MANUTENCAO_INDUSTRIAL",
+        {"OS industrial", 6, "DBEdit4", false, 1, "Odem Serviço", 501, "NUM_OS_MANUTENCAO_INDUSTRIAL",
          "DESC_OS_MANUTENCAO_INDUSTRIAL", QStringLiteral("Troca de rolamento")},
         {"cliente", 7, "DBEdit6", false, 1, "Código", 1, "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE",
          QStringLiteral("Cliente Alfa Ltda")},
@@ -404,6 +405,123 @@ TEST_F(Detalhes, ExitChecksRefuseUnknownValuesWithTheirMessage) {
             }
         });
     }
+}
+
+// An industrial order is one of the requisition's company: the lookup lists
+// only those, and a number is read within that company (another company
+// may use the same number for another order).
+TEST_F(Detalhes, IndustrialOrdersAreTheRequisitionsCompanys) {
+    exec(QStringLiteral("INSERT INTO ORBEX_MAN.ORDEM_SERVICO (SEQUENCIAL_ORDEM_SERVICO, NUMERO_ORDEM_SERVICO,"
+                        " CODIGO_EMPRESA, DESCRICAO_ORDEM_SERVICO, SEQUENCIAL_OBJETO_INDUSTRIA, DATA_ABERTURA)"
+                        " VALUES (8003, 501, 2, 'Pintura da outra empresa', 1, 46360)"));
+    abre(1011, [&] {
+        tipo(6);
+        QList<double> listadas;
+        naPesquisa = [&](QWidget* w) {
+            db::Query* q = static_cast<TF_PesquisaBase*>(w)->Query;
+            for (q->first(); !q->eof(); q->next()) listadas << q->field(0).asFloat();
+            return int(ui::mrCancel);
+        };
+        detalhe->b_pesquisaOrdemServicoManutencaoIndustrial->click();
+        EXPECT_EQ(listadas, QList<double>{501}) << "company 1's open orders only";
+        naPesquisa = nullptr;
+
+        struct Caso {
+            QVariant numero;
+            bool recusa;
+            const char* descricao;
+        } casos[] = {
+            {501, false, "Troca de rolamento"},  // not the other company's 501
+            {502, true, ""},                     // company 2's order
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.numero.toString().toStdString());
+            messages.clear();
+            poe("NUM_OS_MANUTENCAO_INDUSTRIAL", c.numero);
+            if (c.recusa) EXPECT_THROW(detalhe->DBEdit4Exit(), db::Abort);
+            else EXPECT_NO_THROW(detalhe->DBEdit4Exit());
+            EXPECT_EQ(texto("DESC_OS_MANUTENCAO_INDUSTRIAL"), QString::fromUtf8(c.descricao));
+            EXPECT_EQ(messages.texts(), c.recusa ? QStringList{QStringLiteral("Ordem de Serviço inválida ou não "
+                                                                              "cadastrada!")}
+                                                 : QStringList{});
+        }
+    });
+}
+
+// An empty warehouse field of a transfer can be left, by Tab or Enter,
+// without a message; its name goes with it. The save then refuses the
+// missing warehouse.
+TEST_F(Detalhes, AnEmptyWarehouseFieldCanBeLeft) {
+    const char* campos[] = {"DBEdtAlmoxOrigem", "DBEdit3"};
+    for (const char* nome : campos) {
+        for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(nome) + (tecla == Qt::Key_Tab ? " Tab" : " Enter"));
+            messages.clear();
+            abre(1011, [&] {
+                QApplication::setActiveWindow(detalhe);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(detalhe));
+                auto* edit = detalhe->findChild<ui::DBEdit*>(QString::fromLatin1(nome));
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClick(edit, tecla);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(edit->hasFocus());
+                EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join(u';').toStdString();
+                const bool origem = edit == detalhe->DBEdtAlmoxOrigem;
+                EXPECT_TRUE(campo(origem ? "CODIGO_ALMOXARIFADO_ORIGEM" : "CODIGO_ALMOXARIFADO_DESTINO").isNull());
+                EXPECT_TRUE(campo(origem ? "NOME_ALMOXARIFADO_ORIGEM" : "NOME_ALMOXARIFADO_DESTINO").isNull());
+            });
+        }
+    }
+    // Saved without its origin, the transfer is refused with the message.
+    messages.clear();
+    abre(1011, [&] {
+        poe("CODIGO_ALMOXARIFADO_ORIGEM", QVariant());
+        detalhe->B_Grava->click();
+        EXPECT_TRUE(detalhe->isVisible());
+    });
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("Almoxarifado Origem")))
+        << messages.texts().join(u';').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CODIGO_ALMOXARIFADO_ORIGEM FROM ORBEX_MAT.REQUISICAO WHERE "
+                                   "NUMERO_REQUISICAO = 1011")),
+              QVariant(10.0));
+}
+
+// Enter in the movement type leads into the first field of the panel the
+// typed type opens.
+TEST_F(Detalhes, EnterLeadsIntoThePanelTheMovementTypeOpens) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"3", "DBEdtAlmoxOrigem"}, {"5", "DBEdit5"}, {"6", "DBEdit4"},
+        {"7", "DBEdit6"},          {"8", "edtBem"},  {"9", "edtDocumentoIntegracao"},
+    };
+    for (const auto& [codigo, primeiro] : casos) {
+        SCOPED_TRACE(codigo);
+        abre(1001, [&] {
+            QApplication::setActiveWindow(detalhe);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(detalhe));
+            detalhe->DBEdit2->setFocus();
+            detalhe->DBEdit2->selectAll();
+            QTest::keyClicks(detalhe->DBEdit2, QString::fromLatin1(codigo));
+            QTest::keyClick(detalhe->DBEdit2, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QWidget* foco = QApplication::focusWidget();
+            EXPECT_EQ(foco ? foco->objectName() : QString(), QString::fromLatin1(primeiro));
+        });
+    }
+}
+
+// A new requisition's number reads as a stored one's: year, " / ", nine
+// digits.
+TEST_F(Detalhes, TheNumberReadsTheSameForANewAndAnExistingRequisition) {
+    QString existente, nova;
+    abre(1011, [&] { existente = detalhe->DBText1->text(); });
+    novo([&] { nova = detalhe->DBText1->text(); });
+    const QRegularExpression forma(QStringLiteral("^2026 /  ?\\d{9}$"));
+    EXPECT_TRUE(forma.match(existente).hasMatch()) << existente.toStdString();
+    EXPECT_TRUE(forma.match(nova).hasMatch()) << nova.toStdString();
+    EXPECT_EQ(existente.size(), nova.size());
 }
 
 // Leaving an edit runs its exit step: a typed movement type lays the header
@@ -632,6 +750,36 @@ TEST_F(Detalhes, ANewRequisitionClosedWithoutItemsLeavesNothing) {
     EXPECT_FALSE(detalhe->isVisible());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.REQUISICAO")), antes);
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join(QStringLiteral("; ")).toStdString();
+}
+
+// A new requisition whose save was refused is abandoned with one refusal:
+// leaving it neither repeats the save's warning nor stores anything.
+TEST_F(Detalhes, ANewRequisitionThatCannotBeSavedIsAbandonedWithoutASecondWarning) {
+    const QVariant antes = valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.REQUISICAO"));
+    const QString falta = QStringLiteral(
+        "Para Requisições com o Tipo de Movimentação Configurado como Transferência é Obrigatório Informar o "
+        "Almoxarifado Origem.\r Por favor verifique!");
+    for (const char* saida : {"B_Sair", "Esc"}) {
+        SCOPED_TRACE(saida);
+        messages.clear();
+        novo([&] {
+            tipo(3);
+            detalhe->B_Grava->click();
+            EXPECT_EQ(messages.texts(), QStringList{falta});
+            EXPECT_TRUE(detalhe->isVisible());
+            if (QString::fromLatin1(saida) == QLatin1String("Esc")) {
+                QApplication::setActiveWindow(detalhe);
+                detalhe->DBEdit1->setFocus();
+                QTest::keyClick(detalhe->DBEdit1, Qt::Key_Escape);
+            } else {
+                detalhe->B_Sair->click();
+            }
+        });
+        EXPECT_FALSE(detalhe->isVisible());
+        EXPECT_EQ(messages.texts(), QStringList{falta}) << "the refusal once, no question";
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.REQUISICAO")), antes);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 // An open requisition asks before dropping changes; an attended one closes

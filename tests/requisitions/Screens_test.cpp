@@ -10,6 +10,8 @@
 #include "module/ModuleFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/SpeedButton.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
@@ -87,36 +89,63 @@ protected:
     testsupport::ScriptedModal modal;
 };
 
-TEST_F(ScreensRequisicoes, ListAndDetailWindows) {
-    auto* lista = framework::CreateForm<TF_Requisicao_Novo>();
-    lista->resize(1100, 620);
-    lista->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(lista->grab().save(arquivo(QStringLiteral("requisicoes"))));
-    EXPECT_GT(lista->Q_Requisicao->recordCount(), 0) << "the demo's open requisitions are listed";
+// The list, the detail of an ordinary requisition and of a transfer, and
+// the warehouse lookup of the transfer, in each of the three languages
+// (Portuguese without a suffix, "_es" Spanish, "_en" English).
+TEST_F(ScreensRequisicoes, ListDetailAndLookupInEachLanguage) {
+    ui::LanguageDispatcher* idiomas = ui::LanguageDispatcher::main();
+    ASSERT_NE(idiomas, nullptr);
+    const std::pair<int, const char*> linguas[] = {{1, ""}, {2, "_es"}, {3, "_en"}};
+    for (const auto& [idioma, sufixo] : linguas) {
+        SCOPED_TRACE(idioma);
+        idiomas->setActiveLanguage(idioma);
+        const QString s = QString::fromLatin1(sufixo);
+        auto* lista = framework::CreateForm<TF_Requisicao_Novo>();
+        lista->resize(1100, 620);
+        lista->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(lista->grab().save(arquivo(QStringLiteral("requisicoes") + s)));
+        EXPECT_GT(lista->Q_Requisicao->recordCount(), 0) << "the demo's open requisitions are listed";
 
-    if (vaiPara(*lista->Q_Requisicao, false)) {
-        modal.setDriver(fotografa(QStringLiteral("requisicao_detalhe")));
-        lista->F_Requisicao_Novo_Detalhe->AlteraRegistro(lista->Q_Requisicao);
-    } else {
-        ADD_FAILURE() << "no requisition with items in the list";
+        if (vaiPara(*lista->Q_Requisicao, false)) {
+            modal.setDriver(fotografa(QStringLiteral("requisicao_detalhe") + s));
+            lista->F_Requisicao_Novo_Detalhe->AlteraRegistro(lista->Q_Requisicao);
+        } else {
+            ADD_FAILURE() << "no requisition with items in the list";
+        }
+
+        // The demo's transfers are served already: list every situation.
+        lista->CheckAtendidas->setChecked(true);
+        lista->CheckCanceladas->setChecked(true);
+        lista->localiza();
+        QApplication::processEvents();
+        if (vaiPara(*lista->Q_Requisicao, true)) {
+            TF_Requisicao_Novo_Detalhe* detalhe = lista->F_Requisicao_Novo_Detalhe;
+            modal.setDriver([&](QWidget* w) {
+                if (w != detalhe) {
+                    // The warehouse lookup, with a word typed.
+                    QApplication::processEvents();
+                    if (auto* palavra = w->findChild<QLineEdit*>(QStringLiteral("Word_Search")))
+                        palavra->setText(QStringLiteral("almox"));
+                    QApplication::processEvents();
+                    EXPECT_TRUE(w->grab().save(arquivo(QStringLiteral("pesquisa_almoxarifado") + s)));
+                    return int(ui::mrCancel);
+                }
+                QApplication::processEvents();
+                EXPECT_TRUE(w->grab().save(arquivo(QStringLiteral("requisicao_detalhe_transferencia") + s)));
+                detalhe->b_almoxarifadoOrigem->click();
+                return int(ui::mrCancel);
+            });
+            detalhe->AlteraRegistro(lista->Q_Requisicao);
+        } else {
+            ADD_FAILURE() << "no transfer with items in the list";
+        }
+        EXPECT_EQ(messages.texts(), QStringList()) << "no message on the way";
+
+        lista->close();
+        lista->Free();
     }
-
-    // The demo's transfers are served already: list every situation.
-    lista->CheckAtendidas->setChecked(true);
-    lista->CheckCanceladas->setChecked(true);
-    lista->localiza();
-    QApplication::processEvents();
-    if (vaiPara(*lista->Q_Requisicao, true)) {
-        modal.setDriver(fotografa(QStringLiteral("requisicao_detalhe_transferencia")));
-        lista->F_Requisicao_Novo_Detalhe->AlteraRegistro(lista->Q_Requisicao);
-    } else {
-        ADD_FAILURE() << "no transfer with items in the list";
-    }
-    EXPECT_EQ(messages.texts(), QStringList()) << "no message on the way";
-
-    lista->close();
-    lista->Free();
+    idiomas->setActiveLanguage(1);
 }
 
 TEST_F(ScreensRequisicoes, LoginDialog) {

@@ -57,7 +57,10 @@ void DBGrid::setDataSource(db::DataSource* source) {
         connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::afterReset);
         connect(model_, &db::QueryTableModel::readFailed, this, [](std::exception_ptr e) { ExceptionHook::handle(e); });
         connect(model_, &QAbstractItemModel::rowsInserted, this, &DBGrid::refreshFooter);
-        connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBGrid::refreshFooter);
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+            refreshFooter();
+            syncToQuery();
+        });
         connect(model_, &QAbstractItemModel::dataChanged, this, &DBGrid::refreshFooter);
         connect(source, &db::DataSource::scrolled, this, &DBGrid::syncToQuery);
         connect(source, &db::DataSource::recordInserted, this, &DBGrid::syncToQuery);
@@ -154,9 +157,25 @@ void DBGrid::applyColumnLayout() {
     const QList<db::GridColumn> all = columns();
     for (int c = 0; c < model_->columnCount() && c < all.size(); ++c) {
         setColumnHidden(c, !all[c].visible);
-        setColumnWidth(c, all[c].width > 0 ? std::max(all[c].width, titleWidth(c)) : defaultWidth(c));
+        int w = all[c].width > 0 ? std::max(all[c].width, titleWidth(c)) : defaultWidth(c);
+        if (all[c].width <= 0 && fitMaxWidth_ > 0 && all[c].visible)
+            w = std::max(titleWidth(c), std::min(std::max(w, sizeHintForColumn(c)), fitMaxWidth_));
+        setColumnWidth(c, w);
     }
     applyingLayout_ = false;
+}
+
+void DBGrid::setFitColumnsToContents(int maxWidth) {
+    fitMaxWidth_ = std::max(0, maxWidth);
+    applyColumnLayout();
+}
+
+int DBGrid::contentsWidth() const {
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible()) w += verticalHeader()->width();
+    for (int c = 0; model_ && c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
 }
 
 // ---- current row -----------------------------------------------------------
@@ -197,6 +216,18 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     // A move the query refused (a pending edit that did not post) leaves
     // the selection on the query's record.
     if (model_->currentRow() != current.row()) syncToQuery();
+}
+
+// A row leaving the list (a new row dropped, a record deleted) moves the
+// view's current cell; that move is the view's, not the user's, and must
+// not move the query: the query has already chosen its record, which the
+// grid selects once the row is gone. (Moving it here would post, or fail
+// to post, a record that is being dropped.)
+void DBGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    const bool was = syncing_;
+    syncing_ = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    syncing_ = was;
 }
 
 int DBGrid::selectedIndex() const {

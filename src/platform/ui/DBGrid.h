@@ -58,6 +58,13 @@ public:
     // ---- behaviour
     void setReadOnly(bool on) { readOnly_ = on; }
     bool isReadOnly() const { return readOnly_; }
+    // Columns without a declared width take the width of their widest text
+    // among the rows (title included), up to `maxWidth` pixels; 0 turns
+    // this off (then they take the field's display width).
+    void setFitColumnsToContents(int maxWidth);
+    // The width the shown columns take together, frame and scroll bar
+    // included: what the grid needs to show every column whole.
+    int contentsWidth() const;
     // Whether the whole row is highlighted (on by default) or one cell.
     void setRowSelect(bool on);
     int selectedIndex() const;
@@ -85,6 +92,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void updateGeometries() override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     void afterReset();
@@ -106,6 +114,7 @@ private:
     bool syncing_ = false;
     bool applyingLayout_ = false;
     int selectedColumn_ = 0;
+    int fitMaxWidth_ = 0;
     // Footer texts, computed again after the rows change.
     mutable QStringList footerTexts_;
     mutable bool footerDirty_ = true;

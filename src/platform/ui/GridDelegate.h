@@ -42,6 +42,10 @@ public:
     // the hook fails).
     GridCellColors colorsFor(int row, int column, bool selected) const;
 
+    // `wanted` when it reads on `background` (enough contrast), else
+    // `fallback`; `fallback` too when `wanted` is invalid.
+    static QColor readableOn(const QColor& wanted, const QColor& background, const QColor& fallback);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

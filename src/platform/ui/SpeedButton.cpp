@@ -1,6 +1,7 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <QEvent>
+#include <QStyle>
 
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/Guard.h"
@@ -36,14 +37,21 @@ void SpeedButton::updateStyle() {
     }
 }
 
+// The colour applies to an enabled button only: a disabled one keeps the
+// style's greyed text, so its caption reads as unavailable as its glyph.
 void SpeedButton::setFontColor(const QColor& color) {
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, color);
-    p.setColor(QPalette::WindowText, color);
+    const QPalette greyed = style()->standardPalette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::ButtonText, color);
+        p.setColor(g, QPalette::WindowText, color);
+    }
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, greyed.color(QPalette::Disabled, QPalette::ButtonText));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, greyed.color(QPalette::Disabled, QPalette::WindowText));
     setPalette(p);
 }
 
-QColor SpeedButton::fontColor() const { return palette().color(QPalette::ButtonText); }
+QColor SpeedButton::fontColor() const { return palette().color(QPalette::Active, QPalette::ButtonText); }
 
 void SpeedButton::setBold(bool on) {
     QFont f = font();

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/db/Field.h"
 #include "platform/ui/DBGrid.h"
@@ -211,6 +213,62 @@ TEST_F(DBGridTest, UnexpectedFailuresWhilePaintingReachTheHookAfterwards) {
     EXPECT_TRUE(hook.messages.isEmpty()) << "nothing is shown while painting";
     QApplication::processEvents();
     EXPECT_EQ(hook.messages, QStringList({QString::fromUtf8("cálculo quebrado"), "cor quebrada"}));
+}
+
+// A selected row stays readable whatever colour the hook gives its text:
+// a colour that would vanish on the highlight gives way to the highlight's
+// text colour, in a focused grid and in one that lost the focus; a colour
+// that reads on it stays.
+TEST_F(DBGridTest, ASelectedRowStaysReadableInEveryRowColour) {
+    ui::DBGrid* g = grid({col("ID"), col("NOME")});
+    QColor rowColour;
+    g->setDrawHook([&](const ui::GridCell&) {
+        ui::GridCellColors c;
+        c.foreground = rowColour;
+        return c;
+    });
+    q.open();
+    ASSERT_TRUE(uitest::showActive(&window));
+    const auto contrast = [](const QColor& a, const QColor& b) {
+        auto lum = [](const QColor& c) {
+            auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+        };
+        const double la = lum(a), lb = lum(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    // The text colour of the selected row: the pixel of its name cell that
+    // differs most from the highlight behind it.
+    const auto selectedText = [&](QColor& background) {
+        g->viewport()->update();
+        QApplication::processEvents();
+        const QImage shot = g->viewport()->grab().toImage();
+        const QRect r = g->visualRect(g->gridModel()->index(0, 1)).adjusted(2, 2, -2, -2);
+        background = shot.pixelColor(r.right() - 1, r.center().y());
+        QColor best = background;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x < r.right() - 4; ++x)
+                if (contrast(shot.pixelColor(x, y), background) > contrast(best, background)) best = shot.pixelColor(x, y);
+        return best;
+    };
+    const struct {
+        const char* name;
+        QColor colour;
+    } colours[] = {{"red", Qt::red}, {"navy", QColor(0, 0, 128)}, {"black", Qt::black}, {"white", Qt::white}};
+    for (const bool focused : {true, false}) {
+        if (focused) g->setFocus();
+        else other->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(g->hasFocus(), focused);
+        for (const auto& c : colours) {
+            SCOPED_TRACE(std::string(c.name) + (focused ? " focused" : " not focused"));
+            rowColour = c.colour;
+            QColor background;
+            const QColor text = selectedText(background);
+            EXPECT_GE(contrast(text, background), 3.0) << text.name().toStdString() << " on "
+                                                       << background.name().toStdString();
+        }
+    }
 }
 
 TEST_F(DBGridTest, CheckBoxColumnTogglesItsField) {

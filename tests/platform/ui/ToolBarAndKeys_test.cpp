@@ -85,6 +85,34 @@ TEST(SpeedButtonTest, ToolBarSizesButtonsUnlessTheyHaveTheirOwnWidthAndNeverCutA
     EXPECT_EQ(c->height(), 26);
 }
 
+// A disabled button reads as disabled: its caption loses the navy of an
+// enabled one (the glyph greys by itself), whatever colour it was given.
+TEST(SpeedButtonTest, ADisabledButtonsCaptionIsGreyed) {
+    ui::ToolBar bar;
+    ui::SpeedButton* b = bar.addButton(QStringLiteral("B_A"), QStringLiteral("&Grava"), {}, QStringLiteral("grava"));
+    const QColor navy(0, 0, 128);
+    b->setFontColor(navy);
+    bar.show();
+    QApplication::processEvents();
+    // How many pixels of the rendered button are (near) the caption colour.
+    const auto navyPixels = [&] {
+        const QImage img = b->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.blue() > 90 && c.red() < 60 && c.green() < 60) ++n;
+            }
+        return n;
+    };
+    ASSERT_GT(navyPixels(), 10) << "an enabled caption is navy";
+    b->setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(navyPixels(), 0);
+    EXPECT_NE(b->palette().color(QPalette::Disabled, QPalette::ButtonText), navy);
+    EXPECT_EQ(b->fontColor(), navy) << "the chosen colour is kept for when it is enabled again";
+}
+
 TEST(GlyphsTest, EveryNamedGlyphIsDrawnAndUnknownNamesGiveNothing) {
     for (const QString& name : ui::Glyphs::names()) {
         SCOPED_TRACE(name.toStdString());
