@@ -28,6 +28,8 @@ extern const QStringList kItemAprovado;
 extern const QStringList kOrdemServicoFrotas;
 // An asset, fleet or industrial (:CODIGO_BEM).
 extern const QStringList kBem;
+// An industrial service order of the requisition's company (:numero, :empresa).
+extern const QStringList kOrdemIndustrial;
 
 // The lookups (word searches).
 extern const QStringList kPesquisaTipo;

@@ -166,7 +166,7 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"DetalheRequisicao_PesquisaCliente", {}, fonte({requisicao::detalhe::kPesquisaCliente})},
         {"DetalheRequisicao_PesquisaBem", {}, fonte(requisicao::detalhe::kPesquisaBem)},
         {"DetalheRequisicao_NomeAlmoxarifado", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.v_Almoxarifado"), QStringLiteral("Nome"), QStringLiteral("Codigo_Almoxarifado"), QString()))},
-        {"DetalheRequisicao_DescricaoOrdemServicoIndustrial", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAN.ORDEM_SERVICO"), QStringLiteral("DESCRICAO_ORDEM_SERVICO"), QStringLiteral("NUMERO_ORDEM_SERVICO"), QString()))},
+        {"DetalheRequisicao_DescricaoOrdemServicoIndustrial", {}, fonte(requisicao::detalhe::kOrdemIndustrial)},
         {"DetalheRequisicao_RazaoSocialCliente", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_FIN.Cliente"), QStringLiteral("Razao_Social"), QStringLiteral("CODIGO_CLIENTE"), QString()))},
         {"DetalheRequisicao_Bem", {}, fonte(requisicao::detalhe::kBem)},
         {"DetalheRequisicao_Imprime", {}, R"sql(SELECT /*PRG# 2055*/ NOME
