@@ -12,6 +12,7 @@
 #include "suite/SchemaScripts.h"
 #include "suite/Security.h"
 #include "suite/Session.h"
+#include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
 
 namespace suite {
@@ -96,6 +97,8 @@ int Installation::initialize(const QString& folder) {
                 if (s.version <= before) continue;
                 main.exec(s.sql);
             }
+            // Whatever the upgrade added, every sized column ends with its rule.
+            createSizeRules(main.h, schemaNames());
             main.exec("PRAGMA main.user_version = " + std::to_string(target));
             main.exec("COMMIT");
         } catch (...) {

@@ -27,6 +27,10 @@ private:
     QString path_;
 };
 
+// Turns a current folder into one an earlier version made (schema version
+// 2, before the size rules), rows and all, to test upgrades.
+void makeVersion2Folder(const QString& folder);
+
 // Path of the orbex-db tool built beside the tests.
 QString dbToolPath();
 
