@@ -21,9 +21,9 @@ const std::vector<SchemaScript>& schemaScripts() {
                     " BEGIN SELECT RAISE(ABORT, 'DUAL holds exactly one row'); END;"},
         };
         appendSuiteTables(v);
-        // Version 3: declared sizes hold. The size rules are built from the
-        // catalogue after the scripts of every upgrade (suite/SizeRules.h).
-        v.push_back({3, "MAIN", "-- size rules of every table"});
+        // Declared sizes hold. The size rules are built from the catalogue
+        // after the scripts of every upgrade (suite/SizeRules.h).
+        v.push_back({kSizeRulesVersion, "MAIN", "-- size rules of every table"});
         return v;
     }();
     return scripts;

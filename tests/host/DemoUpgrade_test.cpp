@@ -10,7 +10,7 @@ namespace {
 
 TEST(DemoUpgrade, AnOlderDemoFolderIsUpgradedNotRefused) {
     testsupport::TempSuiteFolder folder;
-    testsupport::makeVersion2Folder(folder.path());
+    testsupport::makeFolderBeforeSizeRules(folder.path());
     EXPECT_THROW(host::DatabaseFolder::verify(folder.path()), host::HostFailure);
     host::DatabaseFolder::upgradeDemo(folder.path());
     EXPECT_NO_THROW(host::DatabaseFolder::verify(folder.path()));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "platform/db/DatabaseError.h"
@@ -66,7 +67,11 @@ TEST_F(Observacoes, TypingAndPastingStopAt500Characters) {
         EXPECT_EQ(edit->maxLength(), 500);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, QString(498, u'a') + QStringLiteral("çãõé"));
+        QTest::keyClicks(edit, QString(498, u'a'));
+        for (QChar ch : QStringLiteral("çãõé")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
         EXPECT_EQ(edit->text(), QString(498, u'a') + QStringLiteral("çã"));
 
         edit->selectAll();

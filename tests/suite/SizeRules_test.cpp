@@ -10,6 +10,7 @@
 #include "platform/db/DatabaseError.h"
 #include "suite/DeclaredSize.h"
 #include "suite/Installation.h"
+#include "suite/SchemaScripts.h"
 #include "suite/Session.h"
 #include "suite/SizeRules.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override {
         folder_.execRaw(
             "CREATE TABLE ORBEX_MAT.MEDIDAS (ID NUMBER PRIMARY KEY, NOME VARCHAR2(4), SIGLA CHAR(2),"
-            " VALOR NUMBER(5,2), ANO NUMBER(4), LIVRE NUMBER, NOTA VARCHAR2(10 CHAR));"
+            " VALOR NUMBER(5,2), ANO NUMBER(4), LIVRE NUMBER, NOTA VARCHAR2(10));"
             "INSERT INTO ORBEX_MAT.MEDIDAS (ID, NOME) VALUES (1, 'pão');");
         session_ = db::Connection::openOwnerSession(folder_.path());
         suite::createSizeRules(session_->db(), {QStringLiteral("ORBEX_MAT")});
@@ -113,9 +114,10 @@ TEST_F(SizeRules, RefusesWhatDoesNotFitOnInsertAndUpdate) {
 
         EXPECT_EQ(failure(*conn_, QStringLiteral("UPDATE ORBEX_MAT.MEDIDAS SET %1 = %2 WHERE ID = 1").arg(column, value)),
                   c.error);
-        if (!c.error.empty())
+        if (!c.error.empty()) {
             EXPECT_EQ(scalar(*conn_, QStringLiteral("SELECT NOME FROM ORBEX_MAT.MEDIDAS WHERE ID = 1")),
                       QVariant(QStringLiteral("pão")));
+        }
         failure(*conn_, QStringLiteral("UPDATE ORBEX_MAT.MEDIDAS SET NOME = 'pão', SIGLA = NULL, VALOR = NULL,"
                                        " ANO = NULL, NOTA = NULL WHERE ID = 1"));
     }
@@ -181,10 +183,10 @@ TEST(SuiteSizeRules, AnUpgradedFolderGetsTheRules) {
     folder.execRaw(
         "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
         " OBSERVACOES) VALUES (2026, 1, 46000, 'ANA', 1, 'antiga')");
-    testsupport::makeVersion2Folder(folder.path());
+    testsupport::makeFolderBeforeSizeRules(folder.path());
     EXPECT_THROW(folder.ownerSession(), db::DatabaseError);
 
-    EXPECT_EQ(suite::Installation::initialize(folder.path()), 2);
+    EXPECT_EQ(suite::Installation::initialize(folder.path()), suite::kSizeRulesVersion - 1);
     EXPECT_TRUE(suite::Installation::check(folder.path()).isEmpty());
     auto session = folder.ownerSession();
     db::Connection c(session.get());

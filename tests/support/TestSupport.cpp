@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "suite/Installation.h"
 #include "suite/Session.h"
+#include "suite/SchemaScripts.h"
 #include "suite/SuiteSchemas.h"
 
 namespace testsupport {
@@ -35,7 +36,7 @@ void TempSuiteFolder::execRaw(const char* sql) const {
     }
 }
 
-void makeVersion2Folder(const QString& folder) {
+void makeFolderBeforeSizeRules(const QString& folder) {
     auto s = db::Connection::openOwnerSession(folder);
     std::string drops;
     sqlite3_stmt* st = nullptr;
@@ -47,7 +48,7 @@ void makeVersion2Folder(const QString& folder) {
         while (sqlite3_step(st) == SQLITE_ROW) drops += reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string(";");
         sqlite3_finalize(st);
     }
-    drops += "PRAGMA main.user_version = 2;";
+    drops += "PRAGMA main.user_version = " + std::to_string(suite::kSizeRulesVersion - 1) + ";";
     if (sqlite3_exec(s->db(), drops.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(s->db()));
 }

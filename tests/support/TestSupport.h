@@ -27,9 +27,9 @@ private:
     QString path_;
 };
 
-// Turns a current folder into one an earlier version made (schema version
-// 2, before the size rules), rows and all, to test upgrades.
-void makeVersion2Folder(const QString& folder);
+// Turns a current folder into one the version before the size rules made,
+// rows and all, to test upgrades.
+void makeFolderBeforeSizeRules(const QString& folder);
 
 // Path of the orbex-db tool built beside the tests.
 QString dbToolPath();

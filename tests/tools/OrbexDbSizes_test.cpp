@@ -18,7 +18,7 @@ TEST(OrbexDbSizes, SqlRefusesWhatDoesNotFitAndInitUpgradesAnOlderFolder) {
     folder.execRaw(
         "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
         " OBSERVACOES) VALUES (2026, 1, 46000, 'ANA', 1, 'antes')");
-    testsupport::makeVersion2Folder(dir);
+    testsupport::makeFolderBeforeSizeRules(dir);
 
     auto old = runDbTool({QStringLiteral("sql"), dir, QStringLiteral("select 1 from dual")});
     EXPECT_EQ(old.exitCode, 1);

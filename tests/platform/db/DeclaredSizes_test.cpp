@@ -28,7 +28,7 @@ protected:
 TEST_F(DeclaredSizes, FieldsKnowTheSizeOfTheirColumn) {
     db::Query q;
     q.setSql({QStringLiteral("SELECT N.ID, N.OBS, N.OBS AS \"Observação\", SIGLA, PRECO, ANO, LIVRE,"),
-              QStringLiteral("       NVL(OBS, 'x') AS CALCULADA, S.OBS AS OBS_SUB"),
+              QStringLiteral("       NVL(N.OBS, 'x') AS CALCULADA, S.OBS AS OBS_SUB"),
               QStringLiteral("  FROM ORBEX_MAT.NOTA N, (SELECT ID, OBS FROM ORBEX_MAT.NOTA) S WHERE S.ID = N.ID")});
     q.open();
     struct Case {

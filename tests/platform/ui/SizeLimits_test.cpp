@@ -4,6 +4,7 @@
 // as one character); a stored value that is already longer is shown whole.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include "UiFixture.h"
 #include "platform/db/Field.h"
@@ -21,6 +22,7 @@ protected:
             "INSERT INTO ORBEX_MAT.NOTA VALUES (1, 'ação', 12.5);"
             "INSERT INTO ORBEX_MAT.NOTA VALUES (2, 'longo demais para dez', NULL);");
         nota.setSql({QStringLiteral("SELECT ID, TEXTO AS \"Texto\", PRECO FROM ORBEX_MAT.NOTA ORDER BY ID")});
+        nota.setCachedUpdates(true);
         notas.setDataSet(&nota);
         nota.open();
     }
@@ -33,11 +35,27 @@ protected:
         return w;
     }
 
+    // Types text key by key, accented letters included.
+    static void type(QWidget* w, const QString& text) {
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
     static void paste(QWidget* w, const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
     }
 
+    void TearDown() override {
+        EXPECT_TRUE(hook.messages.isEmpty()) << hook.messages.join(u';').toStdString();
+        UiFixture::TearDown();
+    }
+
+    uitest::HookCapture hook;
     db::Query nota;
     db::DataSource notas;
 };
@@ -48,7 +66,7 @@ TEST_F(SizeLimits, AnEditStopsAtItsColumnsSize) {
     EXPECT_EQ(e->maxLength(), 10);
     e->setFocus(Qt::TabFocusReason);
     e->end(false);
-    QTest::keyClicks(e, QStringLiteral("çãéíóúâêôx"));
+    type(e, QStringLiteral("çãéíóúâêôx"));
     EXPECT_EQ(e->text(), QStringLiteral("açãoçãéíóú"));
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(nota.fieldByName(QStringLiteral("Texto")).asString(), QStringLiteral("açãoçãéíóú"));
@@ -94,7 +112,7 @@ TEST_F(SizeLimits, AMemoStopsAtItsColumnsSizeTypingAndPasting) {
     m->setFocus(Qt::TabFocusReason);
     m->moveCursor(QTextCursor::End);
     QTest::keyClick(m, Qt::Key_Return);  // a line break is a character too
-    QTest::keyClicks(m, QStringLiteral("éééééz"));
+    type(m, QStringLiteral("éééééz"));
     EXPECT_EQ(m->toPlainText(), QStringLiteral("ação\nééééé"));
 
     // Pasting over a selection keeps what fits in the room it leaves.
