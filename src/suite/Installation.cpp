@@ -159,6 +159,10 @@ QStringList Installation::check(const QString& folder) {
                 sqlite3_errcode(db.h) != SQLITE_ROW)
                 problems << QStringLiteral("%1: %2").arg(f, QString::fromUtf8(sqlite3_errmsg(db.h)));
             sqlite3_finalize(st);
+            if (f.endsWith(QLatin1String(".db")) && f != QLatin1String(kMainFile) &&
+                f != QLatin1String(kSequencesFile) && f != QLatin1String(kSecurityFile))
+                for (const QString& v : sizeViolations(db.h, QStringLiteral("main")))
+                    problems << QStringLiteral("%1: %2").arg(f, v);
             if (f == QLatin1String(kMainFile)) {
                 const int v = db.intValue("PRAGMA user_version");
                 if (v != currentSchemaVersion())

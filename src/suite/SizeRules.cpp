@@ -91,7 +91,7 @@ std::string refusal(const std::string& schema, const std::string& table, const S
     return "SELECT RAISE(ABORT, " + literal(message) + ") WHERE " + overflow(c) + ";";
 }
 
-void createTableRules(sqlite3* db, const std::string& schema, const std::string& table) {
+std::vector<SizedColumn> sizedColumns(sqlite3* db, const std::string& schema, const std::string& table) {
     std::vector<SizedColumn> sized;
     sqlite3_stmt* st = nullptr;
     const std::string info = "PRAGMA " + quotedName(schema) + ".table_info(" + quotedName(table) + ")";
@@ -107,6 +107,16 @@ void createTableRules(sqlite3* db, const std::string& schema, const std::string&
         if (name && size.kind != DeclaredSize::Kind::None) sized.push_back({name, size});
     }
     sqlite3_finalize(st);
+    return sized;
+}
+
+std::vector<std::string> tablesOf(sqlite3* db, const std::string& schema) {
+    return column0(db, "SELECT name FROM " + quotedName(schema) +
+                           ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name");
+}
+
+void createTableRules(sqlite3* db, const std::string& schema, const std::string& table) {
+    const std::vector<SizedColumn> sized = sizedColumns(db, schema, table);
 
     exec(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$INS"));
     exec(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$UPD"));
@@ -156,11 +166,29 @@ bool isSizeRuleName(const QString& triggerName) {
 void createSizeRules(sqlite3* db, const QStringList& schemas) {
     for (const QString& s : schemas) {
         const std::string schema = s.toStdString();
-        for (const std::string& table :
-             column0(db, "SELECT name FROM " + quotedName(schema) +
-                             ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"))
-            createTableRules(db, schema, table);
+        for (const std::string& table : tablesOf(db, schema)) createTableRules(db, schema, table);
     }
+}
+
+QStringList sizeViolations(sqlite3* db, const QString& schemaName) {
+    QStringList out;
+    const std::string schema = schemaName.toStdString();
+    for (const std::string& table : tablesOf(db, schema)) {
+        for (const SizedColumn& c : sizedColumns(db, schema, table)) {
+            // The rule's own condition, over the stored row instead of NEW.
+            std::string condition = overflow(c);
+            for (std::size_t at; (at = condition.find("NEW.")) != std::string::npos;) condition.erase(at, 4);
+            const std::vector<std::string> n = column0(
+                db, "SELECT COUNT(*) FROM " + quotedName(schema) + "." + quotedName(table) + " WHERE " + condition);
+            if (!n.empty() && n.front() != "0")
+                out << QStringLiteral("%1.%2: %3 row(s) beyond %4")
+                           .arg(QString::fromStdString(table), QString::fromStdString(c.name),
+                                QString::fromStdString(n.front()),
+                                c.size.isText() ? QStringLiteral("%1 characters").arg(c.size.length)
+                                                : QStringLiteral("NUMBER(%1,%2)").arg(c.size.precision).arg(c.size.scale));
+        }
+    }
+    return out;
 }
 
 void registerSizeRefusal(sqlite3* db) {

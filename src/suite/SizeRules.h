@@ -19,6 +19,12 @@ namespace suite {
 // `schemas`; call inside the upgrade's transaction.
 void createSizeRules(sqlite3* db, const QStringList& schemas);
 
+// Rows that an earlier version stored beyond their column's size (the rules
+// check what is written, not what is there), one line per column:
+// "REQUISICAO.OBSERVACOES: 1 row(s) beyond 500 characters". `schema` is the
+// name the file is reached by on `db` ("main" for a file opened by itself).
+QStringList sizeViolations(sqlite3* db, const QString& schema);
+
 // Registers the function the text rules call to refuse a value; every
 // session that writes must have it.
 void registerSizeRefusal(sqlite3* db);

@@ -3,6 +3,9 @@
 // a plain statement, a block or inside a transaction; what it refuses is not
 // stored; an older folder gets the rules when it is upgraded.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
 
 #include <string>
 
@@ -185,9 +188,18 @@ TEST(SuiteSizeRules, AnUpgradedFolderGetsTheRules) {
         " OBSERVACOES) VALUES (2026, 1, 46000, 'ANA', 1, 'antiga')");
     testsupport::makeFolderBeforeSizeRules(folder.path());
     EXPECT_THROW(folder.ownerSession(), db::DatabaseError);
+    // What the earlier version let through.
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(folder.path()).filePath(QStringLiteral("orbex_mat.db")).toUtf8().constData(), &file),
+              SQLITE_OK);
+    const std::string longer = "UPDATE REQUISICAO SET RETIRANTE = '" + std::string(61, 'r') + "'";
+    EXPECT_EQ(sqlite3_exec(file, longer.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+    sqlite3_close(file);
 
     EXPECT_EQ(suite::Installation::initialize(folder.path()), suite::kSizeRulesVersion - 1);
-    EXPECT_TRUE(suite::Installation::check(folder.path()).isEmpty());
+    // The check tells the rows that no longer fit; the rows stay as they were.
+    EXPECT_EQ(suite::Installation::check(folder.path()),
+              QStringList{QStringLiteral("orbex_mat.db: REQUISICAO.RETIRANTE: 1 row(s) beyond 60 characters")});
     auto session = folder.ownerSession();
     db::Connection c(session.get());
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT OBSERVACOES FROM ORBEX_MAT.REQUISICAO")), QVariant(QStringLiteral("antiga")));
