@@ -51,6 +51,14 @@ void DatabaseFolder::createDemo(const QString& folder) {
     }
 }
 
+void DatabaseFolder::upgradeDemo(const QString& folder) {
+    try {
+        suite::Installation::initialize(folder);
+    } catch (const std::exception& e) {
+        throw HostFailure(kExitDatabase, damaged(folder, QString::fromUtf8(e.what())));
+    }
+}
+
 void DatabaseFolder::verify(const QString& folder) {
     if (!QFileInfo(folder).isDir())
         throw HostFailure(kExitDatabase, QStringLiteral("Banco de dados não encontrado: %1").arg(folder));

@@ -17,6 +17,11 @@ public:
     // removes what it wrote and throws HostFailure(kExitDatabase).
     static void createDemo(const QString& folder);
 
+    // Brings a demo folder made by an earlier version up to the current
+    // schema, keeping its rows; a current folder is left as it is. Throws
+    // HostFailure(kExitDatabase) when the folder cannot be upgraded.
+    static void upgradeDemo(const QString& folder);
+
     // Throws HostFailure(kExitDatabase) unless `folder` holds a suite
     // database this program can open (files present and readable, schema at
     // the current version).

@@ -32,7 +32,8 @@ int report(const HostFailure& failure) {
 }
 
 // The database folder of the options, made absolute: the one given, or the
-// demo database, created on first use. Throws unless it is sound.
+// demo database, created on first use and upgraded when an earlier version
+// made it. Throws unless it is sound.
 QString databaseFolder(const HostOptions& options) {
     const bool demo = options.databaseFolder.isEmpty();
     const QString folder =
@@ -41,6 +42,8 @@ QString databaseFolder(const HostOptions& options) {
         std::printf("orbex-host: criando o banco de demonstração em %s\n", QFile::encodeName(folder).constData());
         std::fflush(stdout);
         DatabaseFolder::createDemo(folder);
+    } else if (demo) {
+        DatabaseFolder::upgradeDemo(folder);
     }
     DatabaseFolder::verify(folder);
     return folder;

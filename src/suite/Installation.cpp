@@ -12,6 +12,7 @@
 #include "suite/SchemaScripts.h"
 #include "suite/Security.h"
 #include "suite/Session.h"
+#include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
 
 namespace suite {
@@ -96,6 +97,8 @@ int Installation::initialize(const QString& folder) {
                 if (s.version <= before) continue;
                 main.exec(s.sql);
             }
+            // Whatever the upgrade added, every sized column ends with its rule.
+            createSizeRules(main.h, schemaNames());
             main.exec("PRAGMA main.user_version = " + std::to_string(target));
             main.exec("COMMIT");
         } catch (...) {
@@ -156,6 +159,10 @@ QStringList Installation::check(const QString& folder) {
                 sqlite3_errcode(db.h) != SQLITE_ROW)
                 problems << QStringLiteral("%1: %2").arg(f, QString::fromUtf8(sqlite3_errmsg(db.h)));
             sqlite3_finalize(st);
+            if (f.endsWith(QLatin1String(".db")) && f != QLatin1String(kMainFile) &&
+                f != QLatin1String(kSequencesFile) && f != QLatin1String(kSecurityFile))
+                for (const QString& v : sizeViolations(db.h, QStringLiteral("main")))
+                    problems << QStringLiteral("%1: %2").arg(f, v);
             if (f == QLatin1String(kMainFile)) {
                 const int v = db.intValue("PRAGMA user_version");
                 if (v != currentSchemaVersion())

@@ -2,7 +2,9 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 
+#include "suite/SizeRules.h"
 #include "suite/SuiteDdl.h"
 #include "suite/SuiteSchemas.h"
 
@@ -19,6 +21,9 @@ const std::vector<SchemaScript>& schemaScripts() {
                     " BEGIN SELECT RAISE(ABORT, 'DUAL holds exactly one row'); END;"},
         };
         appendSuiteTables(v);
+        // Declared sizes hold. The size rules are built from the catalogue
+        // after the scripts of every upgrade (suite/SizeRules.h).
+        v.push_back({kSizeRulesVersion, "MAIN", "-- size rules of every table"});
         return v;
     }();
     return scripts;
@@ -27,14 +32,16 @@ const std::vector<SchemaScript>& schemaScripts() {
 const std::vector<SessionView>& sessionViews() {
     static const std::vector<SessionView> views = [] {
         // ALL_TRIGGERS: the triggers of every schema file, as a server's
-        // dictionary view shows them (every stored trigger is enabled).
+        // dictionary view shows them (every stored trigger is enabled); the
+        // size rules are the engine's own and no triggers of the suite.
         static std::string allTriggers;
         for (const QString& s : schemaNames()) {
             if (!allTriggers.empty()) allTriggers += " UNION ALL ";
             const std::string n = s.toStdString();
             allTriggers += "SELECT '" + n + "' AS OWNER, UPPER(name) AS TRIGGER_NAME, '" + n +
                            "' AS TABLE_OWNER, UPPER(tbl_name) AS TABLE_NAME, 'ENABLED' AS STATUS FROM " +
-                           n + ".sqlite_master WHERE type = 'trigger'";
+                           n + ".sqlite_master WHERE type = 'trigger' AND substr(name, 1, " +
+                           std::to_string(std::strlen(kSizeRulePrefix)) + ") <> '" + kSizeRulePrefix + "'";
         }
         std::vector<SessionView> v{{"ALL_TRIGGERS", allTriggers.c_str()}};
         appendSuiteSessionViews(v);

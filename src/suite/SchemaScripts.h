@@ -36,5 +36,7 @@ struct SequenceDefinition {
 };
 const std::vector<SequenceDefinition>& sequenceDefinitions();
 int currentSchemaVersion();
+// The version from which every sized column has its size rule.
+inline constexpr int kSizeRulesVersion = 4;
 
 }  // namespace suite

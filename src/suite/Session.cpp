@@ -9,6 +9,7 @@
 #include "suite/SchemaScripts.h"
 #include "suite/Security.h"
 #include "suite/ServerObjects.h"
+#include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
 
 namespace suite {
@@ -144,6 +145,7 @@ void Session::registerServerObjects() {
             SQLITE_OK)
             throw EngineError(std::string("cannot register server object ") + o.name);
     }
+    registerSizeRefusal(db_);
 }
 
 void Session::createSessionViews() {

@@ -11,6 +11,8 @@
 #include "platform/db/Connection.h"
 #include "suite/Installation.h"
 #include "suite/Session.h"
+#include "suite/SchemaScripts.h"
+#include "suite/SuiteSchemas.h"
 
 namespace testsupport {
 
@@ -32,6 +34,23 @@ void TempSuiteFolder::execRaw(const char* sql) const {
         sqlite3_free(err);
         throw std::runtime_error(m);
     }
+}
+
+void makeFolderBeforeSizeRules(const QString& folder) {
+    auto s = db::Connection::openOwnerSession(folder);
+    std::string drops;
+    sqlite3_stmt* st = nullptr;
+    for (const QString& schema : suite::schemaNames()) {
+        const std::string sql = "SELECT 'DROP TRIGGER \"" + schema.toStdString() + "\".\"' || name || '\"' FROM \"" +
+                                schema.toStdString() + "\".sqlite_master WHERE type = 'trigger' AND name LIKE 'SIZE$%'";
+        if (sqlite3_prepare_v2(s->db(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(s->db()));
+        while (sqlite3_step(st) == SQLITE_ROW) drops += reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string(";");
+        sqlite3_finalize(st);
+    }
+    drops += "PRAGMA main.user_version = " + std::to_string(suite::kSizeRulesVersion - 1) + ";";
+    if (sqlite3_exec(s->db(), drops.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(s->db()));
 }
 
 QString dbToolPath() {

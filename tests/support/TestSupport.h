@@ -27,6 +27,10 @@ private:
     QString path_;
 };
 
+// Turns a current folder into one the version before the size rules made,
+// rows and all, to test upgrades.
+void makeFolderBeforeSizeRules(const QString& folder);
+
 // Path of the orbex-db tool built beside the tests.
 QString dbToolPath();
 

@@ -383,6 +383,11 @@ FieldType Statement::declaredType(int i) const {
     return FieldType::Unknown;
 }
 
+std::string_view Statement::declaredTypeName(int i) const {
+    const char* decl = stmt_ ? sqlite3_column_decltype(stmt_, i) : nullptr;
+    return decl ? std::string_view(decl) : std::string_view();
+}
+
 int Statement::valueType(int i) const {
     const int t = sqlite3_column_type(stmt_, i);
     if (t == SQLITE_TEXT && sqlite3_column_bytes(stmt_, i) == 0) return SQLITE_NULL;

@@ -96,6 +96,9 @@ public:
     // Type from the declared column type: NUMBER/INTEGER/REAL... Float,
     // VARCHAR2/CHAR/TEXT String, DATE DateTime, BLOB Blob, else Unknown.
     FieldType declaredType(int i) const;
+    // The column's declared type as written in its table ("VARCHAR2(500)"),
+    // also through an alias; empty for an expression.
+    std::string_view declaredTypeName(int i) const;
     // Storage class of the current row's value: SQLITE_NULL (also for empty
     // text), SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB.
     int valueType(int i) const;

@@ -103,8 +103,14 @@ public:
     void setDisplayLabel(const QString& l) { label_ = l; }
     int displayWidth() const;
     void setDisplayWidth(int w) { width_ = w; }
-    int size() const { return size_; }  // text length, informative
+    // Text: the most characters the field holds: the size set here, else the
+    // size of the column it reads (VARCHAR2(n), CHAR(n)); 0 when unknown.
+    int size() const { return size_ > 0 ? size_ : declaredSize_; }
     void setSize(int s) { size_ = s; }
+    // Number: the precision and scale of the column it reads (NUMBER(p,s));
+    // precision 0 when unknown or unlimited.
+    int precision() const { return precision_; }
+    int scale() const { return scale_; }
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
     bool readOnly() const { return readOnly_; }
@@ -129,6 +135,9 @@ private:
         const detail::Cell* row = record_->cells();
         return row && column_ >= 0 ? row + column_ : nullptr;
     }
+    // Takes the size, precision and scale of the column's declared type
+    // ("VARCHAR2(500)", "NUMBER(12,2)"; empty when the engine knows none).
+    void takeDeclaredSize(std::string_view declaredType);
     bool calculatedIsNull() const;
     double asFloatSlow() const;
     std::string_view asUtf8Slow() const;
@@ -153,7 +162,10 @@ private:
     QString editFormat_;
     QString label_;
     int width_ = 0;
-    int size_ = 0;
+    int size_ = 0;          // set by the window
+    int declaredSize_ = 0;  // from the column's declared type
+    int precision_ = 0;
+    int scale_ = 0;
     bool visible_ = true;
     bool readOnly_ = false;
     bool required_ = false;

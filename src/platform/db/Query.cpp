@@ -170,6 +170,7 @@ void Query::buildFields(Statement& st) {
         }
         f->column_ = i;
         f->type_ = f->declaredType_ != FieldType::Unknown ? f->declaredType_ : st.declaredType(i);
+        f->takeDeclaredSize(st.declaredTypeName(i));
         list.push_back(f);
     }
     for (Field* c : calcFields_) list.push_back(c);

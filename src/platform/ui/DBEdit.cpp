@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/Field.h"
+#include "platform/ui/DigitsValidator.h"
 
 namespace ui {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr int kUnlimited = 32767;  // QLineEdit's own default
 }
 
-DBEdit::DBEdit(QWidget* parent) : DataLineEdit(parent) {}
+DBEdit::DBEdit(QWidget* parent) : DataLineEdit(parent), digits_(new DigitsValidator(this)) { setValidator(digits_); }
 
 void DBEdit::setMaxLength(int length) {
     ownMaxLength_ = length > 0 ? length : 0;
@@ -28,6 +29,10 @@ void DBEdit::aboutToShow(db::Field* f, const QString& text) {
     if (length == 0 && f && f->dataType() == db::FieldType::String && f->size() > 0) length = f->size();
     if (length > 0) length = std::max(length, static_cast<int>(text.size()));
     QLineEdit::setMaxLength(length > 0 ? length : kUnlimited);
+    int digits = 0;
+    if (f && f->dataType() == db::FieldType::Float && f->precision() > 0)
+        digits = std::max(f->precision() - f->scale(), DigitsValidator::integerDigitsOf(text));
+    digits_->setIntegerDigits(digits);
 }
 
 }  // namespace ui

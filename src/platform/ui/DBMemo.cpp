@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include "platform/db/Field.h"
 #include "platform/ui/Guard.h"
@@ -22,6 +24,7 @@ void DBMemo::load() {
     db::Field* f = link_.field();
     loading_ = true;
     setPlainText(readForDisplay<QString>([&] { return f ? f->asString() : QString(); }));
+    loadedLength_ = toPlainText().size();
     loading_ = false;
     pending_ = false;
     updateReadOnly();
@@ -69,6 +72,18 @@ bool DBMemo::beginEdit() {
     return ok;
 }
 
+int DBMemo::maxLength() const {
+    if (maxLength_ > 0) return maxLength_;
+    const db::Field* f = link_.field();
+    return f && f->dataType() == db::FieldType::String ? f->size() : 0;
+}
+
+qsizetype DBMemo::room(qsizetype replaced) const {
+    const int limit = maxLength();
+    if (limit <= 0) return std::numeric_limits<qsizetype>::max();
+    return std::max<qsizetype>(0, limit - (toPlainText().size() - replaced));
+}
+
 void DBMemo::onTextChanged() {
     if (loading_) return;
     if (!beginEdit()) {
@@ -76,14 +91,18 @@ void DBMemo::onTextChanged() {
         return;
     }
     pending_ = true;
-    if (maxLength_ > 0 && toPlainText().size() > maxLength_) {
-        // Cut what went over the limit, keeping the cursor where it was.
+    // Text that arrived by another road (drag and drop, an input method) is
+    // cut at the limit too, keeping the cursor where it was; a value loaded
+    // longer than the limit is never cut below its own length.
+    const int limit = maxLength();
+    const qsizetype keep = std::max<qsizetype>(limit, loadedLength_);
+    if (limit > 0 && toPlainText().size() > keep) {
         loading_ = true;
         QTextCursor c = textCursor();
-        const int pos = std::min(c.position(), maxLength_);
-        setPlainText(toPlainText().left(maxLength_));
+        const qsizetype pos = std::min<qsizetype>(c.position(), keep);
+        setPlainText(toPlainText().left(keep));
         c = textCursor();
-        c.setPosition(pos);
+        c.setPosition(static_cast<int>(pos));
         setTextCursor(c);
         loading_ = false;
     }
@@ -98,12 +117,28 @@ void DBMemo::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // A character past the limit is refused as it is typed.
+    const bool adds = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || (!t.isEmpty() && t.at(0).isPrint());
+    if (!isReadOnly() && adds && !e->matches(QKeySequence::Paste) &&
+        room(textCursor().selectedText().size()) < (t.isEmpty() ? 1 : t.size())) {
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 
 void DBMemo::insertFromMimeData(const QMimeData* source) {
     if (!beginEdit()) return;
-    QPlainTextEdit::insertFromMimeData(source);
+    if (!source || !source->hasText() || maxLength() <= 0) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Pasting keeps what fits and drops the rest.
+    const qsizetype free = room(textCursor().selectedText().size());
+    if (free <= 0) return;
+    QMimeData fitting;
+    fitting.setText(source->text().left(free));
+    QPlainTextEdit::insertFromMimeData(&fitting);
 }
 
 void DBMemo::focusInEvent(QFocusEvent* e) {

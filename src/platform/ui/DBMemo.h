@@ -22,9 +22,12 @@ public:
     const QString& dataField() const { return link_.fieldName(); }
     db::Field* field() const { return link_.field(); }
 
-    // At most this many characters (0: no limit); longer typing is cut.
-    void setMaxLength(int length) { maxLength_ = length; }
-    int maxLength() const { return maxLength_; }
+    // At most this many characters: the limit set here, else the size of
+    // the bound text field (0: no limit). Typing and pasting stop at the
+    // limit; a stored value that is already longer is shown whole and may
+    // shrink, never grow.
+    void setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
+    int maxLength() const;
 
     // The owner's read-only wish (the memo is also read-only while the
     // field cannot be changed).
@@ -50,9 +53,12 @@ private:
     void updateReadOnly();
     bool beginEdit();
     void onTextChanged();
+    // Characters that may still be added when `replaced` of them are replaced.
+    qsizetype room(qsizetype replaced) const;
 
     FieldLink link_;
     int maxLength_ = 0;
+    qsizetype loadedLength_ = 0;  // length of the value as loaded
     bool pending_ = false;
     bool loading_ = false;
     bool ownerReadOnly_ = false;
