@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/FieldType.h"
+
 struct sqlite3;
 
 namespace suite {
@@ -31,6 +33,10 @@ struct Translation {
     std::string sql;
     std::vector<BlockStep> steps;
     bool isQuery = false;  // a SELECT (or WITH ... SELECT): returns rows
+    // The server's type of each result column of a query, as far as the
+    // text tells (dates are day numbers at run time, so only the text can);
+    // empty when the columns cannot be told.
+    std::vector<FieldType> columnTypes;
 };
 
 class OracleDialect {

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "platform/db/SqlTokenizer.h"
+#include "platform/db/SqlTree.h"
 
 namespace db::sql {
 
 // The SQLite text of a statement's tokens (names already rewritten).
 // Throws DatabaseError for unbalanced parentheses, a CASE without END or a
-// || without an operand.
-std::string rewriteExpressions(const std::vector<Token>& tokens, bool nameColumns);
+// || without an operand. `columnTypes`, when given, receives the server's
+// type of each result column of a query (empty when they cannot be told).
+std::string rewriteExpressions(const std::vector<Token>& tokens, bool nameColumns,
+                               std::vector<SqlType>* columnTypes = nullptr);
 
 }  // namespace db::sql
