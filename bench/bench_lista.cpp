@@ -164,6 +164,28 @@ int main(int argc, char** argv) {
                 " plain SQLite with a constant date %d rows, %.2f ms; ratio %.1f\n",
                 empresa, expiredRows, tExpiradas, plainRows, tPlain, tExpiradas / std::max(tPlain, 0.001));
 
+    // The same without the total cost column (an average cost per item):
+    // what remains is the filter and the joins.
+    QStringList semCusto;
+    bool noCusto = false;
+    for (const QString& line : requisicao::sqlRequisicoesMateriais()) {
+        if (line.contains(QLatin1String("(SELECT SUM(I.QUANTIDADE_REQUISITADA"))) noCusto = true;
+        if (!noCusto) semCusto << line;
+        if (noCusto && line.contains(QLatin1String("CUSTO_TOTAL,"))) {
+            semCusto << QStringLiteral("       NULL CUSTO_TOTAL,");
+            noCusto = false;
+        }
+    }
+    db::Query expiradasSemCusto;
+    expiradasSemCusto.setSql(semCusto);
+    bindExpired(expiradasSemCusto, empresa, hoje);
+    const double tSemCusto = medianMillis(5, [&] {
+        expiradasSemCusto.close();
+        expiradasSemCusto.open();
+    });
+    std::printf("  the same without the total cost column: median %.2f ms; ratio %.1f\n", tSemCusto,
+                tSemCusto / std::max(tPlain, 0.001));
+
     // Items of the requisitions just listed, one opening each.
     db::Query itens;
     itens.setSql(requisicao::sqlItensRequisicao());

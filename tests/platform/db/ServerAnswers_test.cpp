@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <sqlite3.h>
 
 #include "PrintQString.h"
 #include "ServerAnswerCases.h"
@@ -106,6 +107,56 @@ TEST_F(ServerAnswers, SysdateIsOneValuePerExecution) {
     ASSERT_TRUE(st->next());
     EXPECT_EQ(st->value(0, db::FieldType::DateTime).toDateTime(), start.addSecs(3600));
     st->reset();
+}
+
+// The type of a computed column follows its expression through aliases,
+// joins, FROM-clause subqueries, named subqueries and correlated subqueries.
+TEST_F(ServerAnswers, ComputedColumnsTakeTheTypeOfTheirExpression) {
+    using db::FieldType;
+    struct TypeCase {
+        const char* sql;
+        std::vector<FieldType> types;
+    };
+    const std::vector<TypeCase> cases = {
+        {"SELECT R.DATA + P.DIAS_REQUISICAO, R.DATA - R.DATA, NVL(R.DATA_CANCELAMENTO, R.DATA) FROM ORBEX_MAT.REQUISICAO R"
+         " JOIN ORBEX_MAT.PARAMETRO_MATERIAIS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
+         {FieldType::DateTime, FieldType::Float, FieldType::DateTime}},
+        {"SELECT X.D + 1, X.N * 2 FROM (SELECT DATA D, NUMERO_REQUISICAO N FROM ORBEX_MAT.REQUISICAO) X",
+         {FieldType::DateTime, FieldType::Float}},
+        {"SELECT (SELECT MAX(R2.DATA) FROM ORBEX_MAT.REQUISICAO R2 WHERE R2.CODIGO_EMPRESA = R.CODIGO_EMPRESA) ULTIMA"
+         " FROM ORBEX_MAT.REQUISICAO R",
+         {FieldType::DateTime}},
+        {"WITH U AS (SELECT DATA FROM ORBEX_MAT.REQUISICAO) SELECT MIN(DATA), COUNT(*) FROM U",
+         {FieldType::DateTime, FieldType::Float}},
+        {"SELECT TO_CHAR(DATA, 'YYYY'), LENGTH(OBSERVACOES), TRUNC(DATA), TRUNC(NUMERO_REQUISICAO / 2)"
+         " FROM ORBEX_MAT.REQUISICAO",
+         {FieldType::String, FieldType::Float, FieldType::DateTime, FieldType::Float}},
+        {"SELECT :P, NVL(:P, 1) FROM DUAL", {FieldType::Unknown, FieldType::Float}},
+    };
+    db::Connection conn(session_.get());
+    for (const TypeCase& c : cases) {
+        auto st = conn.prepare(QString::fromUtf8(c.sql));
+        ASSERT_EQ(st->columnCount(), static_cast<int>(c.types.size())) << c.sql;
+        for (int i = 0; i < st->columnCount(); ++i)
+            EXPECT_EQ(st->declaredType(i), c.types[static_cast<std::size_t>(i)]) << c.sql << " column " << i;
+    }
+}
+
+// SYSDATE and a text read as a date are values of the execution, not of
+// the row: the date column keeps its index as with a constant.
+TEST_F(ServerAnswers, DateFiltersKeepTheIndexOfTheColumn) {
+    for (const char* where : {"DATA < SYSDATE - 60", "DATA > '01/01/2026'", "DATA BETWEEN '01/01/2026' AND SYSDATE"}) {
+        const QString sql = QStringLiteral("SELECT NUMERO_REQUISICAO FROM ORBEX_MAT.REQUISICAO WHERE CODIGO_EMPRESA = 1 AND ") +
+                            QString::fromUtf8(where);
+        const std::string plan = "EXPLAIN QUERY PLAN " + db::OracleDialect::translate(sql)->sql;
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(session_->db(), plan.c_str(), -1, &st, nullptr), SQLITE_OK) << plan;
+        std::string detail;
+        while (sqlite3_step(st) == SQLITE_ROW) detail += reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+        EXPECT_NE(detail.find("IX_REQUISICAO_EMPRESA_DATA (CODIGO_EMPRESA=? AND DATA"), std::string::npos)
+            << where << ": " << detail;
+    }
 }
 
 // A column default of SYSDATE still stamps each insert.
