@@ -56,7 +56,10 @@ public:
 
 // Registers the functions with Oracle semantics (NVL, DECODE, TRUNC, TO_CHAR,
 // TO_DATE, ADD_MONTHS, LAST_DAY, GREATEST, LEAST, the concatenation, and the
-// Unicode-aware UPPER, LOWER, TRIM, SUBSTR, LENGTH ...) on a connection.
+// Unicode-aware UPPER, LOWER, TRIM, SUBSTR, LENGTH ...) on a connection,
+// and the conversions and checks the translator puts in where the server
+// converts or raises on its own: text_number, text_date, date_text,
+// divisor, single_row.
 void registerOracleFunctions(sqlite3* db);
 // The same, reading the session's NLS settings when they matter: the names
 // of months and days of TO_CHAR (Portuguese under a Portuguese language),

@@ -3,7 +3,9 @@
 // group or a CASE ... END is one level): a || chain becomes one "concat"(...)
 // call with Oracle's operand bounds, ORDER BY items get Oracle's placement
 // of nulls, unaliased select-list items whose text changed get Oracle's
-// column names, and division is made exact.
+// column names, and division is made exact. Before these, the server's
+// types are inferred and its implicit conversions and checks put in (see
+// SqlTyping.h).
 #include <string>
 #include <vector>
 
