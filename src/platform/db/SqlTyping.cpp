@@ -253,6 +253,7 @@ SqlType exprType(const std::vector<Node>& k, std::size_t b, std::size_t e, const
         if (k[i].leafOp("||")) return SqlType::Text;
     const OperandScanner sc(k);
     std::size_t te = sc.termEnd(b);
+    if (te > e && sc.factorEnd(b) == e) return factorType(k, b, e, s);  // one factor of a product
     if (te == b || te > e) return SqlType::Unknown;
     SqlType acc = termType(k, b, te, s);
     while (te < e) {
@@ -430,6 +431,72 @@ void writeDates(std::vector<Node>& k, std::size_t b, std::size_t& e, const Scope
     }
 }
 
+// Wraps each text among [b, e)'s operands (ranges) in a strict reading as a
+// number, right to left; returns how many nodes the level lost.
+std::ptrdiff_t numbersFromTexts(std::vector<Node>& k, const std::vector<std::pair<std::size_t, std::size_t>>& operands,
+                                const Scope& s) {
+    std::ptrdiff_t lost = 0;
+    for (auto it = operands.rbegin(); it != operands.rend(); ++it)
+        if (exprType(k, it->first, it->second, s) == SqlType::Text) lost += wrapCall(k, it->first, it->second, "text_number");
+    return lost;
+}
+
+// A text in arithmetic (+ - * /) is read as a number, as the server does,
+// with the session's decimal character, failing when it is none.
+void textsInArithmetic(std::vector<Node>& k, std::size_t b, std::size_t& e, const Scope& s) {
+    const OperandScanner sc(k);
+    auto shrink = [](std::size_t& x, std::ptrdiff_t lost) {
+        x = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(x) - lost);
+    };
+    for (std::size_t i = b; i < e;) {
+        std::size_t te = sc.termEnd(i);
+        if (te == i || te > e) {
+            ++i;
+            continue;
+        }
+        // The factors of each term, then the terms of the sum.
+        std::vector<std::pair<std::size_t, std::size_t>> terms{{i, te}};
+        bool concat = false;
+        while (te < e && (k[te].leafOp("||") || k[te].leafOp("+") || k[te].leafOp("-"))) {
+            const std::size_t f = sc.termEnd(te + 1);
+            if (f == te + 1 || f > e) break;
+            concat = concat || k[te].leafOp("||");
+            terms.emplace_back(te + 1, f);
+            te = f;
+        }
+        if (concat) {
+            i = te;
+            continue;
+        }
+        for (auto t = terms.rbegin(); t != terms.rend(); ++t) {
+            std::vector<std::pair<std::size_t, std::size_t>> factors;
+            std::size_t fb = t->first, fe = sc.factorEnd(fb);
+            factors.emplace_back(fb, fe);
+            while (fe < t->second && (k[fe].leafOp("*") || k[fe].leafOp("/"))) {
+                fb = fe + 1;
+                fe = sc.factorEnd(fb);
+                if (fe == fb) break;
+                factors.emplace_back(fb, fe);
+            }
+            if (factors.size() < 2) continue;
+            const std::ptrdiff_t lost = numbersFromTexts(k, factors, s);
+            shrink(t->second, lost);
+            shrink(te, lost);
+            shrink(e, lost);
+            for (auto later = terms.rbegin(); later != t; ++later) {
+                shrink(later->first, lost);
+                shrink(later->second, lost);
+            }
+        }
+        if (terms.size() > 1) {
+            const std::ptrdiff_t lost = numbersFromTexts(k, terms, s);
+            shrink(te, lost);
+            shrink(e, lost);
+        }
+        i = te;
+    }
+}
+
 void rewriteLevel(std::vector<Node>& k, std::size_t b, std::size_t& e, const Scope& s, bool assignments) {
     for (std::size_t i = b; i < e; ++i) {
         Node& n = k[i];
@@ -441,6 +508,7 @@ void rewriteLevel(std::vector<Node>& k, std::size_t b, std::size_t& e, const Sco
         }
     }
     convertComparisons(k, b, e, s, assignments);
+    textsInArithmetic(k, b, e, s);
     checkDivisors(k, b, e);
     writeDates(k, b, e, s);
 }

@@ -53,6 +53,8 @@ inline const std::vector<Case>& cases() {
         {"decode number with a decimal comma", "SELECT COUNT(*) FROM DUAL WHERE DECODE('X', 'X', 7.5) = '7,5'", "1"},
         {"case number in a list of texts", "SELECT COUNT(*) FROM DUAL WHERE CASE WHEN 1 = 1 THEN 3 END IN ('2', '3')",
          "1"},
+        {"a text in arithmetic", "SELECT '1,5' + 1, 2 * '3' FROM DUAL", "2.5,6"},
+        {"a text that is no number in arithmetic", "SELECT 'abc' * 2 FROM DUAL", "", "ORA-01722"},
         {"text that is no number", "SELECT COUNT(*) FROM DUAL WHERE NVL(NULL, 15) = 'abc'", "", "ORA-01722"},
         {"to_number with the decimal comma", "SELECT TO_NUMBER('1,5') FROM DUAL", "1.5"},
         {"to_number of a point under the decimal comma", "SELECT TO_NUMBER('1.5') FROM DUAL", "", "ORA-01722"},
