@@ -350,6 +350,15 @@ std::ptrdiff_t convertComparison(std::vector<Node>& k, std::size_t sb, std::size
     return 0;
 }
 
+// A value stored in a column takes the column's type: a text into a number
+// or date column is read as one (col = value at [sb, se) of UPDATE ... SET).
+std::ptrdiff_t convertAssignment(std::vector<Node>& k, std::size_t sb, std::size_t se, const Scope& s) {
+    if (se < sb + 3 || !isNameNode(k[sb]) || !k[sb + 1].leafOp("=")) return 0;
+    const SqlType column = s.column({}, nameText(k[sb].tok));
+    if (const char* fn = conversion(exprType(k, sb + 2, se, s), column)) return wrapCall(k, sb + 2, se, fn);
+    return 0;
+}
+
 bool isBoundary(const Node& n) {
     static const std::unordered_set<std::string> words = {
         "AND",   "OR",     "NOT",   "WHEN",  "THEN",  "ELSE",      "CASE",   "END",    "WHERE", "ON",
@@ -373,8 +382,8 @@ void convertComparisons(std::vector<Node>& k, std::size_t b, std::size_t& e, con
             }
             continue;
         }
-        if (i > start && !inSet) {
-            const std::ptrdiff_t lost = convertComparison(k, start, i, s);
+        if (i > start) {
+            const std::ptrdiff_t lost = inSet ? convertAssignment(k, start, i, s) : convertComparison(k, start, i, s);
             i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - lost);
             e = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(e) - lost);
         }
@@ -705,6 +714,31 @@ Columns query(std::vector<Node>& k, std::size_t b, std::size_t& e, const Scope* 
     return out;
 }
 
+// INSERT INTO t (columns) VALUES (values): each value takes its column's type.
+void convertInsertedValues(std::vector<Node>& k) {
+    if (k.size() < 6 || !k[1].leafWord("INTO") || !isNameNode(k[2])) return;
+    const std::size_t c = chainEnd(k, 2, k.size());
+    const TableColumns* table = findTable(chainName(k, 2, c));
+    if (!table || c + 2 >= k.size() || k[c].kind != Node::Kind::Paren || !k[c + 1].leafWord("VALUES") ||
+        k[c + 2].kind != Node::Kind::Paren)
+        return;
+    const auto names = arguments(k[c]);
+    Node& values = k[c + 2];
+    const auto items = arguments(values);
+    if (names.size() != items.size()) return;
+    Scope none;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const auto& n = names[i];
+        if (n.second != n.first + 1 || !isNameNode(k[c].kids[n.first])) continue;
+        const std::string name = nameText(k[c].kids[n.first].tok);
+        SqlType column = SqlType::Unknown;
+        for (const auto& [col, type] : table->columns)
+            if (col == name) column = type;
+        if (const char* fn = conversion(exprType(values.kids, items[i].first, items[i].second, none), column))
+            wrapCall(values.kids, items[i].first, items[i].second, fn);
+    }
+}
+
 }  // namespace
 
 std::vector<SqlType> applyServerTypes(std::vector<Node>& k) {
@@ -731,6 +765,7 @@ std::vector<SqlType> applyServerTypes(std::vector<Node>& k) {
         return {};
     }
     if (f.leafWord("INSERT")) {
+        convertInsertedValues(k);
         std::size_t q = 1;
         while (q < e && !k[q].leafWord("SELECT") && !k[q].leafWord("WITH")) ++q;
         std::size_t head = q;

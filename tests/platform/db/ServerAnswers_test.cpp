@@ -159,6 +159,22 @@ TEST_F(ServerAnswers, DateFiltersKeepTheIndexOfTheColumn) {
     }
 }
 
+// A text stored in a number or date column is read as one, under the
+// session's settings; one that is none fails and stores nothing.
+TEST_F(ServerAnswers, TextsStoredInNumberAndDateColumnsAreConverted) {
+    db::Connection conn(session_.get());
+    conn.exec(QStringLiteral("INSERT INTO ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE)"
+                             " VALUES ('1,5', '05/03/2026', 'A')"));
+    conn.exec(QStringLiteral("UPDATE ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO SET DATA = '06/03/2026' WHERE CHAVE = 'A'"));
+    EXPECT_THROW(conn.exec(QStringLiteral("UPDATE ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO SET CODIGO_EMPRESA = 'x'")),
+                 db::DatabaseError);
+    EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA)"
+                                          " VALUES (1, '31/02/2026')")),
+                 db::DatabaseError);
+    EXPECT_EQ(csv(QStringLiteral("SELECT CODIGO_EMPRESA, DATA, CHAVE FROM ORBEX_FIS.INCONSISTENCIA_CONTABILIZACAO")),
+              QStringLiteral("1.5,06/03/2026,A"));
+}
+
 // A column default of SYSDATE still stamps each insert.
 TEST_F(ServerAnswers, SysdateDefaultInDdlStillWorks) {
     suite::ServerClock::setFixed(QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
