@@ -4,6 +4,9 @@
 // asset, total cost through the average cost of each item) and of opening
 // the items of one requisition, each against a plain select of the same rows
 // through the same data layer, printed as ratios.
+// Then the list with only the "Expiradas" situation (its filter compares a
+// derived date with SYSDATE) against a plain SQLite statement of the same
+// rows with a constant date.
 // Usage: bench_lista [SCALE]      (default 0.2: 20,000 requisitions)
 //        bench_lista --db DIR     (a folder made by orbex-db init --scale)
 #include <QCoreApplication>
@@ -15,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -22,6 +27,7 @@
 #include "requisitions/U_Requisicao_Registros.h"
 #include "suite/Installation.h"
 #include "suite/ScaleData.h"
+#include "suite/DayNumber.h"
 #include "suite/ServerClock.h"
 #include "suite/Session.h"
 
@@ -52,6 +58,27 @@ void bindList(db::Query& q, double empresa, const QDate& hoje) {
         else if (n == QLatin1String("ATENDIDA")) p.setValue(2.0);
         else p.setValue(1.0);  // CANCELADA, EXPIRADA
     }
+}
+
+// Binds the list for the "Expiradas" situation alone.
+void bindExpired(db::Query& q, double empresa, const QDate& hoje) {
+    bindList(q, empresa, hoje);
+    q.paramByName(QStringLiteral("ATENDIDA")).setValue(3.0);  // no attended/not attended branch
+    q.paramByName(QStringLiteral("CANCELADA")).setValue(0.0);
+    q.paramByName(QStringLiteral("EXPIRADA")).setValue(1.0);
+}
+
+// Rows of a plain SQLite statement, stepped to the end.
+int stepAll(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_lista: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) ++n;
+    sqlite3_finalize(st);
+    return n;
 }
 
 }  // namespace
@@ -111,6 +138,53 @@ int main(int argc, char** argv) {
     std::printf("list of company %.0f, 60 days, every situation: %d rows, median %.1f ms;"
                 " plain select %.1f ms; ratio %.1f\n",
                 empresa, rows, tLista, tSimples, tLista / std::max(tSimples, 0.001));
+
+    // Only the expired requisitions: SYSDATE against a constant date.
+    db::Query expiradas;
+    expiradas.setSql(requisicao::sqlRequisicoesMateriais());
+    bindExpired(expiradas, empresa, hoje);
+    int expiredRows = 0;
+    const double tExpiradas = medianMillis(5, [&] {
+        expiradas.close();
+        expiradas.open();
+        expiredRows = expiradas.recordCount();
+    });
+    char constante[256];
+    std::snprintf(constante, sizeof constante,
+                  "SELECT R.* FROM ORBEX_MAT.REQUISICAO R JOIN ORBEX_MAT.PARAMETRO_MATERIAIS P"
+                  " ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA WHERE R.CODIGO_EMPRESA = %.0f AND R.DATA BETWEEN %.0f AND"
+                  " %.0f AND R.TIPO_REQUISICAO = 'A' AND R.DATA_CANCELAMENTO IS NOT NULL",
+                  empresa, suite::dayNumberFromDate(hoje.addDays(-60)), suite::dayNumberFromDate(hoje));
+    const std::string plain = std::string(constante) + " AND R.DATA + P.DIAS_REQUISICAO < " +
+                              std::to_string(suite::dayNumberFromDateTime(suite::ServerClock::now())) +
+                              " ORDER BY R.DATA DESC, R.NUMERO_REQUISICAO, R.ANO_REQUISICAO";
+    int plainRows = 0;
+    const double tPlain = medianMillis(5, [&] { plainRows = stepAll(session->db(), plain); });
+    std::printf("list of company %.0f, 60 days, only \"Expiradas\": %d rows, median %.2f ms;"
+                " plain SQLite with a constant date %d rows, %.2f ms; ratio %.1f\n",
+                empresa, expiredRows, tExpiradas, plainRows, tPlain, tExpiradas / std::max(tPlain, 0.001));
+
+    // The same without the total cost column (an average cost per item):
+    // what remains is the filter and the joins.
+    QStringList semCusto;
+    bool noCusto = false;
+    for (const QString& line : requisicao::sqlRequisicoesMateriais()) {
+        if (line.contains(QLatin1String("(SELECT SUM(I.QUANTIDADE_REQUISITADA"))) noCusto = true;
+        if (!noCusto) semCusto << line;
+        if (noCusto && line.contains(QLatin1String("CUSTO_TOTAL,"))) {
+            semCusto << QStringLiteral("       NULL CUSTO_TOTAL,");
+            noCusto = false;
+        }
+    }
+    db::Query expiradasSemCusto;
+    expiradasSemCusto.setSql(semCusto);
+    bindExpired(expiradasSemCusto, empresa, hoje);
+    const double tSemCusto = medianMillis(5, [&] {
+        expiradasSemCusto.close();
+        expiradasSemCusto.open();
+    });
+    std::printf("  the same without the total cost column: median %.2f ms; ratio %.1f\n", tSemCusto,
+                tSemCusto / std::max(tPlain, 0.001));
 
     // Items of the requisitions just listed, one opening each.
     db::Query itens;

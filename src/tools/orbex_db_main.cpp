@@ -99,6 +99,9 @@ void printTable(const QStringList& header, const std::vector<QStringList>& rows)
 int runSql(const QString& folder, const QString& user, bool csv, const QString& sql) {
     auto session = db::Connection::openOwnerSession(folder, user.isEmpty() ? QStringLiteral("ORBEX") : user);
     db::Connection conn(session.get());
+    // The suite's session settings, as the host leaves them for the module,
+    // so a statement answers here as it does in the windows.
+    conn.exec(QStringLiteral("BEGIN ORBEX.SET_NLS_PARAMETERS; END;"));
     auto st = conn.prepare(sql);
     if (!st->isQuery()) {
         const int n = st->execute();

@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 
 #include "framework/C_EntryGrid2.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/QueryTableModel.h"
 #include "platform/db/UpdateSql.h"
 #include "requisitions/RequisicaoFixture.h"
 #include "requisitions/U_Requisicao_Registros.h"
@@ -256,14 +258,21 @@ TEST_F(RegistrosTest, RequisicaoEAtendidaDasListas) {
 }
 
 TEST_F(RegistrosTest, ExpiracaoSoNaListaDeMateriaisEComCancelamentoAutomatico) {
+    // A derived date (the day plus the company's days) arrives as a date,
+    // with no type declared by the window, and the grid shows it as one.
     abre(q, sqlRequisicoesMateriais(), {});
-    ASSERT_TRUE(posiciona(q, 1001));
-    // A computed date: the window declares its type (Query::setFieldType).
-    q.close();
-    q.setFieldType(QStringLiteral("DATA_EXPIRACAO"), db::FieldType::DateTime);
-    q.open();
+    EXPECT_EQ(q.fieldByName("DATA_EXPIRACAO").dataType(), db::FieldType::DateTime);
     ASSERT_TRUE(posiciona(q, 1001));
     EXPECT_EQ(q.fieldByName("DATA_EXPIRACAO").asDateTime().date(), kHojeData.addDays(-1 + 30));
+    db::DataSource ds;
+    ds.setDataSet(&q);
+    db::QueryTableModel grid(&ds);
+    int coluna = -1;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (grid.fieldAt(c)->fieldName() == QLatin1String("DATA_EXPIRACAO")) coluna = c;
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(grid.data(grid.index(q.recNo() - 1, coluna)).toString(),
+              kHojeData.addDays(-1 + 30).toString(QStringLiteral("dd/MM/yyyy")));
     ASSERT_TRUE(posiciona(q, 1011));
     EXPECT_EQ(q.fieldByName("DATA_EXPIRACAO").asDateTime().date(), kHojeData.addDays(-3 + 30));
 

@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/OracleFormat.h"
+#include "platform/db/OracleStatement.h"
 #include "suite/DayNumber.h"
 #include "suite/EngineError.h"
+#include "suite/ServerClock.h"
 #include "suite/ServerObjects.h"
 #include "suite/Session.h"
 
@@ -45,6 +48,13 @@ void execRaw(sqlite3* db, const char* sql) {
 std::unique_ptr<suite::Session> withDialect(std::unique_ptr<suite::Session> s) {
     registerOracleFunctions(s->db(), &s->state());
     return s;
+}
+
+// The engine's message for an unknown name, in the server's words.
+std::string serverMessage(const std::string& m) {
+    for (const char* prefix : {"no such function: ", "no such column: "})
+        if (m.rfind(prefix, 0) == 0) return "ORA-00904: \"" + m.substr(std::strlen(prefix)) + "\": invalid identifier";
+    return m;
 }
 
 bool isIntegral(double d) { return std::isfinite(d) && std::fabs(d) < 9.007199254740992e15 && std::trunc(d) == d; }
@@ -201,7 +211,7 @@ sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
                                 &tail);
     std::string error;
     if (rc != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
+        error = serverMessage(sqlite3_errmsg(db));
     } else if (!st) {
         error = "empty statement";
     } else {
@@ -226,7 +236,7 @@ sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
     }
     for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
         const char* name = sqlite3_bind_parameter_name(st, i);
-        if (!name) continue;
+        if (!name || name[0] == '@') continue;  // the driver's own (SYSDATE)
         const QString p = QString::fromUtf8(name + 1);
         bool known = false;
         for (const QString& q : paramNames_) known = known || q.compare(p, Qt::CaseInsensitive) == 0;
@@ -254,9 +264,12 @@ void Statement::clearBindings() {
 
 void Statement::bindTo(sqlite3_stmt* st) const {
     sqlite3_clear_bindings(st);
+    // SYSDATE: the server's clock read once for this execution.
+    if (const int at = sqlite3_bind_parameter_index(st, sql::kSysdateParameter))
+        sqlite3_bind_double(st, at, suite::dayNumberFromDateTime(suite::ServerClock::now()));
     for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
         const char* raw = sqlite3_bind_parameter_name(st, i);
-        if (!raw) continue;
+        if (!raw || raw[0] == '@') continue;
         const QString name = QString::fromUtf8(raw + 1);
         for (std::size_t k = 0; k < bound_.size(); ++k) {
             if (bound_[k].first.compare(name, Qt::CaseInsensitive) == 0) {
@@ -372,7 +385,11 @@ QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_co
 
 FieldType Statement::declaredType(int i) const {
     const char* decl = sqlite3_column_decltype(stmt_, i);
-    if (!decl) return FieldType::Unknown;
+    if (!decl) {
+        // A computed column: the type the server gives its expression.
+        const auto& types = tr_ ? tr_->columnTypes : std::vector<FieldType>{};
+        return i >= 0 && static_cast<std::size_t>(i) < types.size() ? types[static_cast<std::size_t>(i)] : FieldType::Unknown;
+    }
     const QByteArray t = QByteArray(decl).toUpper();
     if (t.contains("DATE") || t.contains("TIMESTAMP")) return FieldType::DateTime;
     if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB")) return FieldType::String;

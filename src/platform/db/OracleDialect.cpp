@@ -174,8 +174,15 @@ std::shared_ptr<Translation> translateText(const QString& text) {
     tr->isQuery = w == "SELECT" || w == "WITH";
     if (w == "BEGIN")
         tr->sql = joined(t) + list.trailing;
-    else
-        tr->sql = sql::translateStatement(std::move(list));
+    else {
+        std::vector<sql::SqlType> types;
+        tr->sql = sql::translateStatement(std::move(list), {}, &types);
+        for (sql::SqlType t : types)
+            tr->columnTypes.push_back(t == sql::SqlType::Date     ? FieldType::DateTime
+                                      : t == sql::SqlType::Number ? FieldType::Float
+                                      : t == sql::SqlType::Text   ? FieldType::String
+                                                                  : FieldType::Unknown);
+    }
     return tr;
 }
 

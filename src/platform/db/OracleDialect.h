@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/FieldType.h"
+
 struct sqlite3;
 
 namespace suite {
@@ -31,6 +33,10 @@ struct Translation {
     std::string sql;
     std::vector<BlockStep> steps;
     bool isQuery = false;  // a SELECT (or WITH ... SELECT): returns rows
+    // The server's type of each result column of a query, as far as the
+    // text tells (dates are day numbers at run time, so only the text can);
+    // empty when the columns cannot be told.
+    std::vector<FieldType> columnTypes;
 };
 
 class OracleDialect {
@@ -50,7 +56,10 @@ public:
 
 // Registers the functions with Oracle semantics (NVL, DECODE, TRUNC, TO_CHAR,
 // TO_DATE, ADD_MONTHS, LAST_DAY, GREATEST, LEAST, the concatenation, and the
-// Unicode-aware UPPER, LOWER, TRIM, SUBSTR, LENGTH ...) on a connection.
+// Unicode-aware UPPER, LOWER, TRIM, SUBSTR, LENGTH ...) on a connection,
+// and the conversions and checks the translator puts in where the server
+// converts or raises on its own: text_number, text_date, date_text,
+// divisor, single_row.
 void registerOracleFunctions(sqlite3* db);
 // The same, reading the session's NLS settings when they matter: the names
 // of months and days of TO_CHAR (Portuguese under a Portuguese language),

@@ -58,7 +58,7 @@ std::optional<double> number(sqlite3_value* v, const char* fn) {
     if (isNumeric(v)) return sqlite3_value_double(v);
     const QString s = text(v);
     if (auto d = oracle::parseNumberText(s)) return d;
-    throw FormatError(QStringLiteral("%1: invalid number '%2'").arg(QLatin1String(fn), s));
+    throw FormatError(QStringLiteral("ORA-01722: invalid number ('%2' in %1)").arg(QLatin1String(fn), s));
 }
 
 int integer(double d) { return static_cast<int>(std::trunc(std::clamp(d, -2.0e9, 2.0e9))); }
@@ -119,6 +119,31 @@ struct Call {
         return n;
     }
 };
+
+// A number read from text as the server reads it under the session's
+// settings: only the session's decimal character separates the decimals
+// ('1,5' under Brazilian settings; '1.5' is then no number).
+std::optional<double> sessionNumber(const QString& s, const oracle::Nls& nls) {
+    QString t = s.trimmed();
+    if (nls.decimal != QLatin1Char('.')) {
+        if (t.contains(QLatin1Char('.'))) return std::nullopt;
+        t.replace(nls.decimal, QLatin1Char('.'));
+    }
+    return oracle::parseNumberText(t);
+}
+
+// The text of a number under the session's decimal character.
+QString sessionNumberText(double v, const oracle::Nls& nls) {
+    QString s = oracle::numberText(v);
+    if (nls.decimal != QLatin1Char('.')) s.replace(QLatin1Char('.'), nls.decimal);
+    return s;
+}
+
+QString sessionText(sqlite3_value* v, const oracle::Nls& nls) {
+    return sqlite3_value_type(v) == SQLITE_FLOAT ? sessionNumberText(sqlite3_value_double(v), nls) : text(v);
+}
+
+const QString kInvalidNumber = QStringLiteral("ORA-01722: invalid number");
 
 // A day number's date and its time of day as a fraction, kept apart so that
 // month arithmetic keeps the time exactly.
@@ -221,7 +246,7 @@ double truncDate(double v, const QString& format) {
 void fnTrunc(Call c) {
     if (c.anyNull()) return sqlite3_result_null(c.ctx);
     const double v = *number(c[0], "TRUNC");
-    if (c.argc == 1) return resultNumber(c.ctx, std::trunc(v));
+    if (c.argc == 1) return resultNumber(c.ctx, oracle::truncDigits(v, 0));  // on the decimal value
     if (isNumeric(c[1])) return resultNumber(c.ctx, oracle::truncDigits(v, integer(sqlite3_value_double(c[1]))));
     const QString f = text(c[1]);
     if (const auto digits = oracle::parseNumberText(f)) return resultNumber(c.ctx, oracle::truncDigits(v, integer(*digits)));
@@ -265,7 +290,7 @@ double dateArg(sqlite3_value* v, const oracle::Nls& nls, const char* fn) {
 
 void fnToChar(Call c) {
     if (c.anyNull()) return sqlite3_result_null(c.ctx);
-    if (c.argc == 1) return resultText(c.ctx, text(c[0]));
+    if (c.argc == 1) return resultText(c.ctx, sessionText(c[0], c.nls()));
     const QString fmt = text(c[1]);
     const oracle::Nls nls = c.nls();
     if (oracle::isNumberFormat(fmt)) return resultText(c.ctx, oracle::formatNumber(*number(c[0], "TO_CHAR"), fmt, nls));
@@ -296,7 +321,73 @@ void fnToNumber(Call c) {
     if (c.anyNull()) return sqlite3_result_null(c.ctx);
     if (isNumeric(c[0])) return resultNumber(c.ctx, sqlite3_value_double(c[0]));
     if (c.argc > 1) return resultNumber(c.ctx, oracle::parseNumber(text(c[0]), text(c[1]), c.nls()));
-    resultNumber(c.ctx, number(c[0], "TO_NUMBER"));
+    const auto d = sessionNumber(text(c[0]), c.nls());
+    if (!d) throw FormatError(kInvalidNumber);
+    resultNumber(c.ctx, d);
+}
+
+// The conversions the server applies on its own, put in by the translator.
+// A text compared with a number: read strictly as a number.
+void fnTextNumber(Call c) {
+    if (isNull(c[0])) return sqlite3_result_null(c.ctx);
+    if (isNumeric(c[0])) return resultValue(c.ctx, c[0]);
+    const auto d = sessionNumber(text(c[0]), c.nls());
+    if (!d) throw FormatError(kInvalidNumber);
+    resultNumber(c.ctx, d);
+}
+
+// A text compared with a date: read in the session's date format.
+void fnTextDate(Call c) {
+    if (isNull(c[0])) return sqlite3_result_null(c.ctx);
+    if (isNumeric(c[0])) return resultValue(c.ctx, c[0]);
+    const oracle::Nls nls = c.nls();
+    try {
+        resultNumber(c.ctx, oracle::parseDate(text(c[0]), nls.dateFormat, nls));
+    } catch (const FormatError&) {
+        throw FormatError(QStringLiteral("ORA-01861: literal does not match format string"));
+    }
+}
+
+// A date where a text is wanted (|| and TO_CHAR without a format): the
+// session's date format.
+void fnDateText(Call c) {
+    if (isNull(c[0])) return sqlite3_result_null(c.ctx);
+    if (!isNumeric(c[0])) return resultValue(c.ctx, c[0]);
+    const oracle::Nls nls = c.nls();
+    resultText(c.ctx, oracle::formatDate(sqlite3_value_double(c[0]), nls.dateFormat, nls));
+}
+
+// A divisor: zero fails as on the server.
+void fnDivisor(Call c) {
+    if (isNull(c[0])) return sqlite3_result_null(c.ctx);
+    const double d = *number(c[0], "/");
+    if (d == 0) throw FormatError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    resultValue(c.ctx, c[0]);
+}
+
+// The value of a subquery used as one value: its only row's, null without
+// a row; a second row fails as on the server.
+struct SingleRow {
+    sqlite3_value* value;
+    sqlite3_int64 rows;
+};
+
+void singleRowStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<SingleRow*>(sqlite3_aggregate_context(ctx, sizeof(SingleRow)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    if (++s->rows == 1) {
+        s->value = sqlite3_value_dup(argv[0]);
+        return;
+    }
+    sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+}
+
+void singleRowFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<SingleRow*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->value) return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, s->value);
+    sqlite3_value_free(s->value);
+    s->value = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -338,7 +429,8 @@ void fnMonthsBetween(Call c) {
 
 void fnConcat(Call c) {
     QString out;
-    for (int i = 0; i < c.argc; ++i) out += text(c[i]);
+    const oracle::Nls nls = c.nls();
+    for (int i = 0; i < c.argc; ++i) out += sessionText(c[i], nls);
     resultText(c.ctx, out);
 }
 
@@ -490,7 +582,11 @@ const Function kFunctions[] = {
     {"add_months", 2, 2, entry<fnAddMonths>, false},
     {"last_day", 1, 1, entry<fnLastDay>, false},
     {"months_between", 2, 2, entry<fnMonthsBetween>, false},
-    {"concat", 0, -1, entry<fnConcat>, false},
+    {"concat", 0, -1, entry<fnConcat>, true},
+    {"text_number", 1, 1, entry<fnTextNumber>, true},
+    {"text_date", 1, 1, entry<fnTextDate>, true},
+    {"date_text", 1, 1, entry<fnDateText>, true},
+    {"divisor", 1, 1, entry<fnDivisor>, false},
     {"upper", 1, 1, entry<fnUpper>, false},
     {"lower", 1, 1, entry<fnLower>, false},
     {"initcap", 1, 1, entry<fnInitcap>, false},
@@ -522,6 +618,9 @@ void registerOracleFunctions(sqlite3* db, const suite::SessionState* session) {
         else
             for (int n = f.minArgs; n <= f.maxArgs; ++n) add(n);
     }
+    if (sqlite3_create_function_v2(db, "single_row", 1, SQLITE_UTF8, nullptr, nullptr, singleRowStep, singleRowFinal,
+                                   nullptr) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("cannot register the SQL function single_row"));
 }
 
 }  // namespace db

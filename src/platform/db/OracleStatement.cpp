@@ -91,15 +91,25 @@ void checkUnsupported(const std::vector<Token>& t) {
 // ---------------------------------------------------------------------------
 // Names: SYSDATE, USER, sequences, server objects, MINUS, '' and N'...'.
 
+// What the translation of one statement keeps from token to token.
+struct NameState {
+    bool ddl = false;                          // CREATE / ALTER / DROP
+    std::unordered_set<std::string> drawn;     // sequences whose NEXTVAL came already
+};
+
 void rewriteDottedName(const std::vector<Token>& t, std::size_t i, std::size_t e, const StatementOptions& o,
-                       std::vector<Token>& out) {
+                       NameState& state, std::vector<Token>& out) {
     const Token& last = t[e - 1];
     if (last.isWord("NEXTVAL") || last.isWord("CURRVAL")) {
         std::string seq;
         for (std::size_t p = i; p + 1 < e; p += 2) seq += (seq.empty() ? "" : ".") + unquoted(t[p]);
         std::string lit;
         for (char c : seq) lit += c == '\'' ? std::string("''") : std::string(1, c);
-        const std::string fn = last.upper == "NEXTVAL" ? "\"nextval\"('" : "\"currval\"('";
+        // Every NEXTVAL of one sequence in one row is the same number: the
+        // first draws it, the others read it (evaluated left to right).
+        const bool draw = last.upper == "NEXTVAL" &&
+                          state.drawn.insert(QString::fromStdString(seq).toUpper().toStdString()).second;
+        const std::string fn = draw ? "\"nextval\"('" : "\"currval\"('";
         out.push_back(makeToken(TokenType::Expr, fn + lit + "')", t[i].lead, asWritten(t, i, e)));
         return;
     }
@@ -116,6 +126,10 @@ void rewriteDottedName(const std::vector<Token>& t, std::size_t i, std::size_t e
         out.push_back(makeToken(TokenType::QuotedIdent, "temp.\"" + name + "\"", t[i].lead, asWritten(t, i, e)));
         return;
     }
+    const bool call = e < t.size() && t[e].isOp("(");
+    if (!obj && call && !state.ddl && !(i > 0 && t[i - 1].isWord("INTO")))
+        throw DatabaseError("ORA-00904: \"" + QString::fromStdString(asWritten(t, i, e)).toUpper().toStdString() +
+                            "\": invalid identifier");
     if (!obj) {
         out.insert(out.end(), t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(e));
         return;
@@ -130,6 +144,8 @@ void rewriteDottedName(const std::vector<Token>& t, std::size_t i, std::size_t e
 }
 
 std::vector<Token> rewriteNames(const std::vector<Token>& t, const StatementOptions& o) {
+    NameState state;
+    state.ddl = !t.empty() && (t[0].isWord("CREATE") || t[0].isWord("ALTER") || t[0].isWord("DROP"));
     std::vector<Token> out;
     out.reserve(t.size());
     const std::size_t n = t.size();
@@ -170,13 +186,15 @@ std::vector<Token> rewriteNames(const std::vector<Token>& t, const StatementOpti
         if (isName(tk) && !prevDot) {
             const std::size_t e = chainEnd(t, i);
             if (e - i >= 3) {
-                rewriteDottedName(t, i, e, o, out);
+                rewriteDottedName(t, i, e, o, state, out);
                 i = e;
                 continue;
             }
             const bool call = i + 1 < n && t[i + 1].isOp("(");
             if (tk.type == TokenType::Word && !call && (tk.upper == "SYSDATE" || tk.upper == "CURRENT_DATE")) {
-                out.push_back(makeToken(TokenType::Expr, "\"sysdate\"()", tk.lead, tk.text));
+                // One value per execution, bound by the driver; DDL keeps the
+                // function (a column default is read at each insert).
+                out.push_back(makeToken(TokenType::Expr, state.ddl ? "\"sysdate\"()" : kSysdateParameter, tk.lead, tk.text));
                 ++i;
                 continue;
             }
@@ -265,14 +283,14 @@ std::size_t matchingParen(const std::vector<Token>& t, std::size_t open) {
     return npos;
 }
 
-std::string translateStatement(TokenList list, const StatementOptions& options) {
+std::string translateStatement(TokenList list, const StatementOptions& options, std::vector<SqlType>* columnTypes) {
     std::vector<Token>& t = list.tokens;
     if (t.empty()) throw DatabaseError(std::string("empty SQL statement"));
     checkUnsupported(t);
     t = rewriteNames(t, options);
     if (t[0].isWord("UPDATE")) rewriteUpdate(t);
     else if (t[0].isWord("DELETE")) rewriteDelete(t);
-    return rewriteExpressions(t, options.nameColumns) + list.trailing;
+    return rewriteExpressions(t, options.nameColumns, columnTypes) + list.trailing;
 }
 
 }  // namespace db::sql

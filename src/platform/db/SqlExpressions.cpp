@@ -4,80 +4,21 @@
 #include <unordered_set>
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlTree.h"
+#include "platform/db/SqlTyping.h"
 
 namespace db::sql {
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-// ---------------------------------------------------------------------------
-// The expression tree: parenthesised groups and CASE ... END are nodes, so
-// that the operands of || and the items of ORDER BY are found per level.
-
-struct Node {
-    enum class Kind { Leaf, Paren, Case };
-    Kind kind = Kind::Leaf;
-    Token tok;               // Leaf
-    std::vector<Node> kids;  // Paren: '(' ... ')'   Case: CASE ... END
-    bool leafOp(const char* o) const { return kind == Kind::Leaf && tok.isOp(o); }
-    bool leafWord(const char* w) const { return kind == Kind::Leaf && tok.isWord(w); }
-};
-
-Node leaf(Token t) {
-    Node n;
-    n.tok = std::move(t);
-    return n;
-}
-
-enum class Stop { None, Paren, Case };
-
-std::vector<Node> build(const std::vector<Token>& t, std::size_t& i, Stop stop) {
-    std::vector<Node> seq;
-    while (i < t.size()) {
-        const Token& tk = t[i];
-        if (tk.isOp(")")) {
-            if (stop == Stop::Paren) return seq;
-            throw DatabaseError(std::string("unbalanced parentheses: ')' without '('"));
-        }
-        if (stop == Stop::Case && tk.isWord("END")) return seq;
-        const bool paren = tk.isOp("(");
-        if (paren || tk.isWord("CASE")) {
-            Node g;
-            g.kind = paren ? Node::Kind::Paren : Node::Kind::Case;
-            g.kids.push_back(leaf(tk));
-            ++i;
-            std::vector<Node> inner = build(t, i, paren ? Stop::Paren : Stop::Case);
-            if (i >= t.size())
-                throw DatabaseError(std::string(paren ? "unbalanced parentheses: '(' without ')'" : "CASE without END"));
-            for (Node& k : inner) g.kids.push_back(std::move(k));
-            g.kids.push_back(leaf(t[i]));
-            ++i;
-            seq.push_back(std::move(g));
-            continue;
-        }
-        seq.push_back(leaf(tk));
-        ++i;
-    }
-    return seq;
-}
-
-// The Oracle text of a node, tokens joined without blanks.
-std::string sourceOf(const Node& n) {
-    if (n.kind == Node::Kind::Leaf) return n.tok.source.empty() ? n.tok.text : n.tok.source;
-    std::string s;
-    for (const Node& k : n.kids) s += sourceOf(k);
-    return s;
-}
-
 // Whether the translation changed the text of a node.
 bool changed(const Node& n) {
-    if (n.kind == Node::Kind::Leaf) return !n.tok.source.empty() || n.tok.isOp("/");
+    if (n.kind == Node::Kind::Leaf) return !n.tok.source.empty() || n.tok.synthetic || n.tok.isOp("/");
     for (const Node& k : n.kids)
         if (changed(k)) return true;
     return false;
 }
-
-const std::string& leadOf(const Node& n) { return n.kind == Node::Kind::Leaf ? n.tok.lead : leadOf(n.kids.front()); }
 
 // Oracle divides exactly; SQLite divides integers as integers. "*1.0/" makes
 // the running product of a multiplicative chain real before each division.
@@ -95,65 +36,6 @@ std::string textOf(const std::vector<Node>& k, std::size_t b, std::size_t e, boo
     for (std::size_t i = b; i < e; ++i) writeNode(k[i], s, i > b || withLead);
     return s;
 }
-
-// Operand bounds at one level, with Oracle's precedence: unary sign, then
-// * and /, then + - and || (equal, left to right).
-class OperandScanner {
-public:
-    explicit OperandScanner(const std::vector<Node>& k) : k_(k) {}
-
-    std::size_t primaryEnd(std::size_t i) const {
-        if (i >= k_.size()) return i;
-        const Node& nd = k_[i];
-        if (nd.kind != Node::Kind::Leaf) return i + 1;
-        const Token& t = nd.tok;
-        switch (t.type) {
-            case TokenType::String:
-            case TokenType::Number:
-            case TokenType::Param:
-            case TokenType::Expr:
-                return i + 1;
-            case TokenType::Op:
-                return t.text == "?" ? i + 1 : i;
-            case TokenType::Word:
-                if (t.upper == "NULL") return i + 1;
-                if (isReservedWord(t)) return i;
-                break;
-            case TokenType::QuotedIdent:
-                break;
-        }
-        std::size_t j = i + 1;
-        while (j + 1 < k_.size() && k_[j].leafOp(".") && k_[j + 1].kind == Node::Kind::Leaf &&
-               (isName(k_[j + 1].tok) || k_[j + 1].tok.isOp("*")))
-            j += 2;
-        if (j < k_.size() && k_[j].kind == Node::Kind::Paren) {
-            ++j;
-            if (j + 1 < k_.size() && k_[j].leafWord("OVER") && k_[j + 1].kind == Node::Kind::Paren) j += 2;
-        }
-        return j;
-    }
-
-    std::size_t factorEnd(std::size_t i) const {
-        std::size_t j = i;
-        while (j < k_.size() && (k_[j].leafOp("+") || k_[j].leafOp("-"))) ++j;
-        const std::size_t e = primaryEnd(j);
-        return e == j ? i : e;
-    }
-
-    std::size_t termEnd(std::size_t i) const {
-        std::size_t e = factorEnd(i);
-        if (e == i) return i;
-        while (e < k_.size() && (k_[e].leafOp("*") || k_[e].leafOp("/"))) {
-            const std::size_t f = factorEnd(e + 1);
-            if (f == e + 1) break;
-            e = f;
-        }
-        return e;
-    }
-
-private:
-    const std::vector<Node>& k_;
-};
 
 struct Part {
     std::size_t op, begin, end;  // op: index of the operator before the term
@@ -308,9 +190,10 @@ void processLevel(std::vector<Node>& k, bool nameColumns) {
 
 }  // namespace
 
-std::string rewriteExpressions(const std::vector<Token>& tokens, bool nameColumns) {
-    std::size_t i = 0;
-    std::vector<Node> nodes = build(tokens, i, Stop::None);
+std::string rewriteExpressions(const std::vector<Token>& tokens, bool nameColumns, std::vector<SqlType>* columnTypes) {
+    std::vector<Node> nodes = buildTree(tokens);
+    std::vector<SqlType> types = applyServerTypes(nodes);
+    if (columnTypes) *columnTypes = std::move(types);
     processLevel(nodes, nameColumns);
     return textOf(nodes, 0, nodes.size(), true);
 }

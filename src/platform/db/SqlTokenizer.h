@@ -26,6 +26,9 @@ struct Token {
     // The Oracle text a token produced by the translator stands for; empty
     // for a token as written.
     std::string source;
+    // Made by the translator around an operand (a conversion, a check): it
+    // stands for no Oracle text, yet marks its expression as rewritten.
+    bool synthetic = false;
 
     bool isWord(const char* w) const { return type == TokenType::Word && upper == w; }
     bool isOp(const char* o) const { return type == TokenType::Op && text == o; }

@@ -103,7 +103,7 @@ TEST(OracleDialectText, RewritesOnlyWhatDiffersAndKeepsTheRestByteForByte) {
         const char* oracle;
         const char* sqlite;
     } cases[] = {
-        {"SELECT /*PRG# 2055*/ SYSDATE Data FROM DUAL", "SELECT /*PRG# 2055*/ \"sysdate\"() DATA FROM DUAL"},
+        {"SELECT /*PRG# 2055*/ SYSDATE Data FROM DUAL", "SELECT /*PRG# 2055*/ @sysdate DATA FROM DUAL"},
         {"select user \"USER\" from dual", "SELECT \"user\"() \"USER\" FROM DUAL"},
         {"select t.user, \"USER\" from t", "SELECT T.USER, \"USER\" FROM T"},
         {"SELECT ORBEX_MAT.SQ_X.NEXTVAL N FROM DUAL", "SELECT \"nextval\"('ORBEX_MAT.SQ_X') N FROM DUAL"},
@@ -120,7 +120,7 @@ TEST(OracleDialectText, RewritesOnlyWhatDiffersAndKeepsTheRestByteForByte) {
          "UPDATE ORBEX_MAT.REQUISICAO AS R SET A = 1, B = R.A WHERE R.C = 2"},
         {"DELETE ORBEX_FIS.INCONSISTENCIA WHERE X = 1", "DELETE FROM ORBEX_FIS.INCONSISTENCIA WHERE X = 1"},
         {"delete from t d where d.x = 1", "DELETE FROM T AS D WHERE D.X = 1"},
-        {"select x from t where a / b > 1", "SELECT X FROM T WHERE A *1.0/ B > 1"},
+        {"select x from t where a / b > 1", "SELECT X FROM T WHERE A *1.0/ \"divisor\"(B) > 1"},
         {"select x from t order by a, b desc", "SELECT X FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST"},
         {"select x from t order by a nulls first", "SELECT X FROM T ORDER BY A NULLS FIRST"},
         {"SELECT 'SYSDATE || (+) '' USER' s, \"a||b\" FROM t -- USER || MINUS\n",
@@ -151,7 +151,7 @@ TEST(OracleDialectText, OperandsOfConcatenationFollowOraclePrecedence) {
          "SELECT \"concat\"(S.T.C, CAST(X AS VARCHAR2(5)), (Y)) N FROM T"},
         {"select case when a = 1 then 'x' else 'y' end || z n from t",
          "SELECT \"concat\"(CASE WHEN A = 1 THEN 'x' ELSE 'y' END, Z) N FROM T"},
-        {"select sysdate || user n from dual", "SELECT \"concat\"(\"sysdate\"(), \"user\"()) N FROM DUAL"},
+        {"select sysdate || user n from dual", "SELECT \"concat\"(\"date_text\"(@sysdate), \"user\"()) N FROM DUAL"},
         {"select a /* um */ || /* dois */ b n from t", "SELECT \"concat\"(A /* um */ , /* dois */ B) N FROM T"},
     };
     for (const Case& c : cases) EXPECT_EQ(sqlOf(c.oracle), c.sqlite) << c.oracle;
@@ -162,14 +162,14 @@ TEST(OracleDialectText, UnaliasedRewrittenColumnsKeepTheirOracleNames) {
         const char* oracle;
         const char* sqlite;
     } cases[] = {
-        {"select sysdate from dual", "SELECT \"sysdate\"() AS \"SYSDATE\" FROM DUAL"},
+        {"select sysdate from dual", "SELECT @sysdate AS \"SYSDATE\" FROM DUAL"},
         {"select distinct user, x from t", "SELECT DISTINCT \"user\"() AS \"USER\", X FROM T"},
         {"select s.sq.nextval from dual", "SELECT \"nextval\"('S.SQ') AS \"NEXTVAL\" FROM DUAL"},
         {"select nome || ' - ' || id, nvl(a, 0) from t",
          "SELECT \"concat\"(NOME, ' - ', ID) AS \"NOME||' - '||ID\", NVL(A, 0) FROM T"},
         {"select x from (select a / 2 from t)", "SELECT X FROM (SELECT A *1.0/ 2 AS \"A/2\" FROM T)"},
         {"select sysdate - 1 ontem, sysdate \"Data\" from dual",
-         "SELECT \"sysdate\"() - 1 ONTEM, \"sysdate\"() \"Data\" FROM DUAL"},
+         "SELECT @sysdate - 1 ONTEM, @sysdate \"Data\" FROM DUAL"},
     };
     for (const Case& c : cases) EXPECT_EQ(sqlOf(c.oracle), c.sqlite) << c.oracle;
 }
@@ -251,7 +251,7 @@ TEST(OracleDialectText, CacheReturnsTheSameTranslationToEveryThread) {
                 const int n = s.section(u' ', 3, 3).toInt();
                 const std::string want =
                     "SELECT \"concat\"(X, " + std::to_string(n) + ") AS \"X||" + std::to_string(n) +
-                    "\" FROM T WHERE Y = \"sysdate\"() - " + std::to_string(n);
+                    "\" FROM T WHERE Y = @sysdate - " + std::to_string(n);
                 if (OracleDialect::translate(s)->sql != want) ++wrong;
             }
         });

@@ -264,8 +264,8 @@ TEST_F(OracleFunctions, BadArgumentsFailWithAClearMessage) {
         {"to_char(sysdate, 'DD/XX')", "not recognised"},
         {"to_char(5, '9X9')", "number format element 'X' of '9X9' is not supported"},
         {"lpad('a', 100000)", "LPAD"},
-        {"to_number('12a')", "invalid number '12a'"},
-        {"mod('x', 2)", "MOD: invalid number 'x'"},
+        {"to_number('12a')", "ORA-01722: invalid number"},
+        {"mod('x', 2)", "ORA-01722: invalid number ('x' in MOD)"},
         {"trunc(sysdate, 'SEMANA')", "TRUNC: invalid date format 'SEMANA'"},
         {"instr('abc', 'b', 1, 0)", "INSTR"},
         {"decode(1, 2)", "DECODE needs at least 3 arguments"},
@@ -294,7 +294,9 @@ TEST_F(OracleFunctions, SessionLanguageNamesMonthsAndSeparators) {
         {"to_char(to_date('05-fev-2024', 'DD-MON-YYYY'), 'DD/MM/YYYY')", "'05/02/2024'"},
         {"to_char(to_date('05/02/2024'), 'DD/MM/YYYY')", "'05/02/2024'"},
         {"to_number('1.234,5', '9G999D9')", "1234.5"},
-        {"0.5 || ''", "'.5'"},
+        {"0.5 || ''", "',5'"},
+        {"to_char(0.5)", "',5'"},
+        {"to_number('1,5')", "1.5"},
     });
 }
 
