@@ -66,11 +66,24 @@ void AtribuiParametros(db::Query& q, const ParametrosFiltro& parametros) {
 
 void AplicaCriterio(db::Query& lista, const QStringList& novoSql, const ParametrosFiltro& parametros) {
     ui::HourGlass hourGlass;
+    const QStringList anterior = lista.sql();
+    const db::Params valores = lista.params();
+    const bool aberta = lista.isActive();
     lista.close();
     lista.setExecMode(db::ExecMode::ReadOnly);
-    lista.setSql(novoSql);
-    AtribuiParametros(lista, parametros);
-    lista.open();
+    try {
+        lista.setSql(novoSql);
+        AtribuiParametros(lista, parametros);
+        lista.open();
+    } catch (const db::DatabaseError&) {
+        // A criterion the database refuses leaves the list showing what it
+        // showed before; the refusal still reaches the user.
+        lista.close();
+        lista.setSql(anterior);
+        lista.params().assignValues(valores);
+        if (aberta) lista.open();
+        throw;
+    }
 }
 
 QStringList CamposDeDados(const db::Query& q) {

@@ -404,6 +404,24 @@ TEST_F(Filtros, AplicaCriterioOpensForReadingOnly) {
     EXPECT_EQ(session->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), 1);
 }
 
+// A criterion the database refuses, when the statement is prepared or while
+// its rows are read, leaves the list open on its former statement and rows.
+TEST_F(Filtros, ARefusedCriterionLeavesTheListAsItWas) {
+    const QStringList antes = lista.sql();
+    const int linhas = lista.recordCount();
+    ASSERT_TRUE(lista.isActive());
+    ASSERT_GT(linhas, 0);
+    for (const char* criterio : {"CODIGO / 0 = 1", "FUNCAO_NENHUMA(CODIGO) = 1"}) {
+        SCOPED_TRACE(criterio);
+        const QString comando =
+            QStringLiteral("SELECT * FROM ( ") + kBase + QStringLiteral(") X where ") + QString::fromUtf8(criterio);
+        EXPECT_THROW(AplicaCriterio(lista, {comando}), db::DatabaseError);
+        EXPECT_TRUE(lista.isActive());
+        EXPECT_EQ(lista.sql(), antes);
+        EXPECT_EQ(lista.recordCount(), linhas);
+    }
+}
+
 // ---- TF_FiltroGlobal: the buttons -------------------------------------------
 
 TEST_F(Filtros, FiltroGlobalButtonsAppendTheFieldWithATypedLiteral) {
