@@ -103,6 +103,15 @@ QStringList SqlProximoSequencial(const QString& sequencia) {
     return {QStringLiteral("SELECT ") + sequencia.trimmed() + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")};
 }
 
+std::unique_ptr<db::Query> AbreConsulta(const QStringList& sql, const QList<QPair<QString, QVariant>>& parametros) {
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(sql);
+    for (const auto& [nome, valor] : parametros) q->paramByName(nome).setValue(valor);
+    q->open();
+    return q;
+}
+
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
                     const QString& condicao, const QVariant& valor) {
     db::Query q;

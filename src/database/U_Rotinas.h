@@ -9,12 +9,20 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QList>
+#include <QPair>
+#include <memory>
 
 class QWidget;
 
 namespace db {
 class Query;
 }
+
+// A short-lived query on the module's database (alias Data_Base), opened
+// with its parameters bound by name; it closes when the caller drops it.
+std::unique_ptr<db::Query> AbreConsulta(const QStringList& sql,
+                                        const QList<QPair<QString, QVariant>>& parametros = {});
 
 // Date and time of the database server.
 QDateTime DataHoraDoServidor();

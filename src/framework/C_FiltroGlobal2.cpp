@@ -268,13 +268,7 @@ void TF_FiltroGlobal2::Filtro(db::Query& table) {
 void TF_FiltroGlobal2::criaTraducoes() {
     siLang_F_FiltroGlobal2 = new ui::LangComponent(this);
     siLang_F_FiltroGlobal2->setObjectName(QStringLiteral("siLang_F_FiltroGlobal2"));
-    const struct {
-        const char* nome;
-        const char* propriedade;
-        const char* pt;
-        const char* es;
-        const char* en;
-    } textos[] = {
+    siLang_F_FiltroGlobal2->addTexts({
         {"", "windowTitle", "Filtro", "Filtro", "Filter"},
         {"B_Cancela", "text", "&Cancela", "&Cancelar", "&Cancel"},
         {"Label5", "text", "Critério de Seleção", "Criterio de Selección", "Selection Criteria"},
@@ -288,12 +282,7 @@ void TF_FiltroGlobal2::criaTraducoes() {
         {nullptr, nullptr, "Número Inválido: %1\n\rInforme algarismos, com vírgula ou ponto decimal (ex.: 1234,56).",
          "Número inválido: %1\n\rInforme dígitos, con coma o punto decimal (ej.: 1234,56).",
          "Invalid number: %1\n\rType digits, with a decimal comma or point (e.g. 1234.56)."},
-    };
-    for (const auto& t : textos) {
-        const QStringList l{QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)};
-        if (t.nome) siLang_F_FiltroGlobal2->addCaption(QString::fromLatin1(t.nome), t.propriedade, l);
-        else siLang_F_FiltroGlobal2->addString(l.front(), l);
-    }
+    });
     siLang_F_FiltroGlobal2->apply();
 }
 

@@ -103,13 +103,7 @@ TF_PesquisaBase::~TF_PesquisaBase() { DBGrid1->setDataSource(nullptr); }
 void TF_PesquisaBase::criaTraducoes() {
     siLang_Pesquisa = new ui::LangComponent(this);
     siLang_Pesquisa->setObjectName(QStringLiteral("siLang_Pesquisa"));
-    const struct {
-        const char* nome;
-        const char* propriedade;
-        const char* pt;
-        const char* es;
-        const char* en;
-    } legendas[] = {
+    siLang_Pesquisa->addTexts({
         {"", "windowTitle", "Pesquisa ", "Búsqueda ", "Search "},
         {"B_Cancela", "text", "&Cancela", "&Cancelar", "&Cancel"},
         {"Label1", "text", "Modo de Pesquisa:", "Modo de búsqueda:", "Search mode:"},
@@ -121,10 +115,7 @@ void TF_PesquisaBase::criaTraducoes() {
         {"RadioMaiuscula", "text", "&Maiúsculas", "&Mayúsculas", "&Upper case"},
         {"RadioMinuscula", "text", "Mi&núsculas", "Mi&núsculas", "&Lower case"},
         {"RadioIdentico", "text", "&Idêntico", "&Idéntico", "&Exact"},
-    };
-    for (const auto& l : legendas)
-        siLang_Pesquisa->addCaption(QString::fromLatin1(l.nome), l.propriedade,
-                                    {QString::fromUtf8(l.pt), QString::fromUtf8(l.es), QString::fromUtf8(l.en)});
+    });
 }
 
 int TF_PesquisaBase::Executa() {

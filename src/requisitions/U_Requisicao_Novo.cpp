@@ -47,17 +47,6 @@ void mensagem(ui::MsgKind tipo, const QString& texto) {
 // Ends the operation; the message is shown where it ends.
 [[noreturn]] void recusa(ui::MsgKind tipo, const QString& texto) { throw ui::Refusal(tipo, kAtencao, texto); }
 
-// A short-lived query on the module's database with its parameters bound by
-// name, in order.
-std::unique_ptr<db::Query> abre(const QStringList& sql, const QList<QPair<QString, QVariant>>& parametros = {}) {
-    auto q = std::make_unique<db::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(sql);
-    for (const auto& [nome, valor] : parametros) q->paramByName(nome).setValue(valor);
-    q->open();
-    return q;
-}
-
 // A number as the movement type edit shows it ("3", not "3.0").
 QString textoDoCodigo(const QVariant& v) {
     bool ok = false;
@@ -92,7 +81,7 @@ void TF_Requisicao_Novo::FormCreate() {
 
     Q_Funcionario->close();
     Q_Funcionario->open();
-    auto usuario = abre(requisicao::lista::kUsuarioDaJanela);
+    auto usuario = AbreConsulta(requisicao::lista::kUsuarioDaJanela);
     usuario_ = usuario->field(0).asString();
 }
 
@@ -125,7 +114,7 @@ void TF_Requisicao_Novo::FormShow() {
 
     atribuiFiltrosEAbre(0);
 
-    auto gatilhos = abre(requisicao::lista::kGatilhoDeWorkflow);
+    auto gatilhos = AbreConsulta(requisicao::lista::kGatilhoDeWorkflow);
     sbAprovar->setVisible(gatilhos->field(0).asFloat() == 0);
 
     mostraCancelamento();
@@ -295,7 +284,7 @@ void TF_Requisicao_Novo::B_NovoClick() {
     // stored, so the row shows what the database holds.
     if (!Q_Requisicao->isActive() || Q_Requisicao->updatesPending()) return;
     for (auto it = novos_.crbegin(); it != novos_.crend(); ++it) {
-        auto gravada = abre(requisicao::lista::kCabecalhoGravado,
+        auto gravada = AbreConsulta(requisicao::lista::kCabecalhoGravado,
                             {{QStringLiteral("ano"), it->first}, {QStringLiteral("numero"), it->second}});
         if (gravada->isEmpty()) continue;
         reabreEm(it->first, it->second);
@@ -314,7 +303,7 @@ void TF_Requisicao_Novo::B_AlteraClick() {
     if (!F_Requisicao_Novo_Detalhe || !Q_Requisicao->isActive() || Q_Requisicao->isEmpty()) return;
     TF_Requisicao_Novo_Detalhe* detalhe = F_Requisicao_Novo_Detalhe;
 
-    auto situacao = abre(requisicao::lista::kAtendidaAntesDeAlterar,
+    auto situacao = AbreConsulta(requisicao::lista::kAtendidaAntesDeAlterar,
                          {{QStringLiteral("empresa"), empresaEscolhida()},
                           {QStringLiteral("ano"), Q_Requisicao->fieldByName(QStringLiteral("ANO_REQUISICAO")).value()},
                           {QStringLiteral("requisicao"),
@@ -355,7 +344,7 @@ void TF_Requisicao_Novo::B_ExcluiClick() {
     if (atendida == QLatin1String(requisicao::kSim) || atendidaGravada())
         recusa(ui::MsgKind::Error, QStringLiteral("ATENÇÃO: Não é permitido excluir uma Requisição que já foi Atendida! "));
 
-    auto itens = abre(requisicao::lista::kItensAntesDeExcluir,
+    auto itens = AbreConsulta(requisicao::lista::kItensAntesDeExcluir,
                       {{QStringLiteral("ano"), Q_Requisicao->fieldByName(QStringLiteral("ANO_REQUISICAO")).value()},
                        {QStringLiteral("numero"),
                         Q_Requisicao->fieldByName(QStringLiteral("NUMERO_REQUISICAO")).value()}});
@@ -392,7 +381,7 @@ void TF_Requisicao_Novo::excluiLinhaAtual() {
 }
 
 bool TF_Requisicao_Novo::atendidaGravada() {
-    auto gravada = abre(requisicao::lista::kAtendidaGravada,
+    auto gravada = AbreConsulta(requisicao::lista::kAtendidaGravada,
                         {{QStringLiteral("ano"), Q_Requisicao->fieldByName(QStringLiteral("ANO_REQUISICAO")).oldValue()},
                          {QStringLiteral("numero"),
                           Q_Requisicao->fieldByName(QStringLiteral("NUMERO_REQUISICAO")).oldValue()}});
@@ -493,7 +482,7 @@ void TF_Requisicao_Novo::Q_RequisicaoAfterInsert() {
     // Default movement type: the user's preference, else the company's.
     QVariant tipo;
     try {
-        auto preferencia = abre(requisicao::lista::kTipoMovimentacaoPreferido);
+        auto preferencia = AbreConsulta(requisicao::lista::kTipoMovimentacaoPreferido);
         if (!preferencia->isEmpty()) tipo = preferencia->field(0).value();
     } catch (const db::DatabaseError&) {
         // Without a readable preference the company's default applies.
@@ -507,7 +496,7 @@ void TF_Requisicao_Novo::Q_RequisicaoAfterInsert() {
     }
     if (!tipo.isNull() && tipo.toDouble() != 0) {
         q.fieldByName(QStringLiteral("CODIGO_TIPO_MOVIMENTACAO")).setValue(tipo.toDouble());
-        auto dados = abre(requisicao::lista::kDadosTipoMovimentacao,
+        auto dados = AbreConsulta(requisicao::lista::kDadosTipoMovimentacao,
                           {{QStringLiteral("tipo"), tipo.toDouble()}});
         if (!dados->isEmpty()) {
             if (db::Field* f = q.findField(QStringLiteral("DESCRICAO_TIPO_MOVIMENTACAO")))

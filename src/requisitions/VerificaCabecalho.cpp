@@ -19,17 +19,6 @@ namespace {
     throw ui::Refusal(tipo, QStringLiteral("Atenção"), texto, foco);
 }
 
-// A short-lived query on the module's database with its parameters bound by
-// name, in order.
-std::unique_ptr<db::Query> abre(const QStringList& sql, const QList<QPair<QString, QVariant>>& parametros) {
-    auto q = std::make_unique<db::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(sql);
-    for (const auto& [nome, valor] : parametros) q->paramByName(nome).setValue(valor);
-    q->open();
-    return q;
-}
-
 bool vazio(const db::Field* f) { return !f || f->isNull() || f->asString().trimmed().isEmpty(); }
 
 void limpa(db::Query& q, const char* campo) {
@@ -42,7 +31,7 @@ class TipoDoCabecalho {
 public:
     explicit TipoDoCabecalho(db::Query& cabecalho) {
         const db::Field& codigo = cabecalho.fieldByName(QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"));
-        q_ = abre(sql::kTipoMovimentacaoDoCabecalho, {{QStringLiteral("tipo"), codigo.value()}});
+        q_ = AbreConsulta(sql::kTipoMovimentacaoDoCabecalho, {{QStringLiteral("tipo"), codigo.value()}});
         existe_ = !codigo.isNull() && !q_->isEmpty();
     }
     bool existe() const { return existe_; }
@@ -62,7 +51,7 @@ void destinoComItens(db::Query& q) {
     if (q.state() == db::DataSetState::Insert) return;
     const db::Field& destino = q.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO_DESTINO"));
     if (db::sameValue(destino.value(), destino.oldValue())) return;
-    auto itens = abre(sql::kItensDaRequisicao,
+    auto itens = AbreConsulta(sql::kItensDaRequisicao,
                       {{QStringLiteral("ano"), q.fieldByName(QStringLiteral("ANO_REQUISICAO")).oldValue()},
                        {QStringLiteral("numero"), q.fieldByName(QStringLiteral("NUMERO_REQUISICAO")).oldValue()}});
     if (itens->field(0).asFloat() > 0)
@@ -117,7 +106,7 @@ void ordemDeServico(db::Query& q, const TipoDoCabecalho& tipo) {
     }
     if (tipo.texto("ORDEM_SERVICO") == QLatin1String("I")) {
         const db::Field* numeroOs = q.findField(QStringLiteral("NUM_OS_MANUTENCAO_INDUSTRIAL"));
-        auto ordem = abre(sql::kOrdemIndustrialDaEmpresa,
+        auto ordem = AbreConsulta(sql::kOrdemIndustrialDaEmpresa,
                           {{QStringLiteral("numero"), numeroOs ? numeroOs->value() : QVariant()},
                            {QStringLiteral("empresa"), q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
         if (!ordem->isEmpty() && !ordem->field(0).isNull()) {
@@ -140,7 +129,7 @@ void ordemIndustrialDoPainel(db::Query& q, const ContextoCabecalho& c) {
         recusa(ui::MsgKind::Warning, QStringLiteral("É necessário informar a Ordem de Serviço de Manutenção Industrial!"),
                c.campoOrdemIndustrial);
     // The order of the requisition's own company.
-    auto ordem = abre(sql::kOrdemIndustrialDaEmpresa,
+    auto ordem = AbreConsulta(sql::kOrdemIndustrialDaEmpresa,
                       {{QStringLiteral("numero"), numeroOs->value()},
                        {QStringLiteral("empresa"), q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
     q.fieldByName(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO")).setValue(ordem->isEmpty() ? QVariant() : ordem->field(0).value());

@@ -62,6 +62,14 @@ void LangComponent::addCustom(std::function<void(int)> apply) { custom_.push_bac
 
 void LangComponent::addString(const QString& id, const QStringList& texts) { strings_.insert(id, texts); }
 
+void LangComponent::addTexts(std::initializer_list<Text> texts) {
+    for (const Text& t : texts) {
+        const QStringList l{QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)};
+        if (t.object) addCaption(QString::fromUtf8(t.object), t.property, l);
+        else addString(l.front(), l);
+    }
+}
+
 int LangComponent::language() const { return dispatcher_ ? dispatcher_->activeLanguage() : 1; }
 
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -56,6 +57,18 @@ public:
     void addCustom(std::function<void(int language)> apply);
     // String constants of the window (the component's IDS_ strings).
     void addString(const QString& id, const QStringList& texts);
+
+    // One row of a window's translation table, in UTF-8: a caption of the
+    // child `object` (empty: the window itself), or, with a null `object`,
+    // a string constant known by its Portuguese text.
+    struct Text {
+        const char* object;
+        const char* property;
+        const char* pt;
+        const char* es;
+        const char* en;
+    };
+    void addTexts(std::initializer_list<Text> texts);
     // The constant in the active language; the id itself when unknown.
     QString string(const QString& id) const;
 
