@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "framework/C_Global_Form.h"
+#include "framework/U_Listagem.h"
+#include "platform/report/Label.h"
 #include "module/ModuleFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -106,6 +110,19 @@ TEST_F(ScreensRequisicoes, ListDetailAndLookupInEachLanguage) {
         QApplication::processEvents();
         EXPECT_TRUE(lista->grab().save(arquivo(QStringLiteral("requisicoes") + s)));
         EXPECT_GT(lista->Q_Requisicao->recordCount(), 0) << "the demo's open requisitions are listed";
+        {
+            // The list as it prints: the first page of its listing.
+            TF_Listagem listagem;
+            listagem.CriaRelatorio(lista->DBGrid1);
+            listagem.QRLabel1->setCaption(QStringLiteral("Listagem ") + lista->windowTitle());
+            QImage pagina(listagem.pageSize(), QImage::Format_RGB32);
+            pagina.fill(Qt::white);
+            QPainter pintor(&pagina);
+            pintor.setRenderHint(QPainter::TextAntialiasing);
+            listagem.render(pintor, 0);
+            pintor.end();
+            EXPECT_TRUE(pagina.save(arquivo(QStringLiteral("listagem_requisicoes") + s)));
+        }
 
         if (vaiPara(*lista->Q_Requisicao, false)) {
             modal.setDriver(fotografa(QStringLiteral("requisicao_detalhe") + s));
