@@ -62,15 +62,6 @@ void RowWriter::step() {
     if (rc != SQLITE_DONE) throw EngineError("cannot write a row of " + table_ + ": " + sqlite3_errmsg(db_));
 }
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : sqlite3_errmsg(db);
-        sqlite3_free(err);
-        throw EngineError(m);
-    }
-}
-
 qint64 scalar(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
@@ -118,15 +109,15 @@ void beginLoad(sqlite3* db) {
     // commit writes them once; the cache only takes what the load touches.
     for (const QString& schema : schemaNames()) {
         const int kib = schema == QLatin1String("ORBEX_MAT") ? 1024 * 1024 : 64 * 1024;
-        exec(db, "PRAGMA \"" + schema.toStdString() + "\".cache_size = -" + std::to_string(kib));
+        execOrThrow(db, "PRAGMA \"" + schema.toStdString() + "\".cache_size = -" + std::to_string(kib));
     }
     // Each insert's statement journal (kept so that a failing row undoes only
     // itself) stays in memory instead of a temporary file.
-    exec(db, "PRAGMA temp_store = MEMORY");
-    exec(db, "BEGIN IMMEDIATE");
+    execOrThrow(db, "PRAGMA temp_store = MEMORY");
+    execOrThrow(db, "BEGIN IMMEDIATE");
 }
 
-void finishLoad(sqlite3* db) { exec(db, "COMMIT"); }
+void finishLoad(sqlite3* db) { execOrThrow(db, "COMMIT"); }
 
 void abandonLoad(sqlite3* db) noexcept {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

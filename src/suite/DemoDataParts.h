@@ -58,8 +58,6 @@ private:
     int columns_ = 0;
 };
 
-// Runs statements without parameters; throws EngineError on failure.
-void exec(sqlite3* db, const std::string& sql);
 // The first column of the first row as an integer (0 without a row).
 qint64 scalar(sqlite3* db, const std::string& sql);
 

@@ -194,7 +194,7 @@ void writeConfiguration(sqlite3* db) {
     // Confirmation before delete and approve, employee requisitions, commitments
     // (not the unified chart), write-off of purchase requests in use, editable
     // request dates, group accounts from ORBEX_MAT.GRUPO.
-    exec(db,
+    execOrThrow(db,
          "UPDATE ORBEX.CONFIG_ORBEX SET UTILIZA_REQUISICAO = 1, UTILIZA_REQUISICAO_FUNCIONARIO = 1,"
          " PLANO_CONTAS_UNIFICADO = 0, UTILIZA_BAIXA_SOLICIT_COMPRA = 1, UTILIZA_REPLICACAO_DADOS = 0,"
          " DATA_SOLICITACAO_COMPRA = 1, UTILIZA_LEAD_TIME = 0, UTILIZA_GRUPO_CONTAS = 0 WHERE ID_CONFIG = 1");

@@ -13,10 +13,6 @@
 #include "suite/SuiteSchemas.h"
 
 namespace suite {
-namespace {
-
-constexpr int kBusyTimeoutMs = 10000;
-constexpr int kSequenceBusyTimeoutMs = 60000;
 
 void execOrThrow(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
@@ -26,6 +22,11 @@ void execOrThrow(sqlite3* db, const std::string& sql) {
         throw EngineError(m);
     }
 }
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kSequenceBusyTimeoutMs = 60000;
 
 std::string quoted(const QString& s) {
     std::string out = "'";

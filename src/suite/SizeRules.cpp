@@ -20,15 +20,6 @@ struct SizedColumn {
     DeclaredSize size;
 };
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : sqlite3_errmsg(db);
-        sqlite3_free(err);
-        throw EngineError(m);
-    }
-}
-
 std::vector<std::string> column0(sqlite3* db, const std::string& sql, int column = 0) {
     std::vector<std::string> out;
     sqlite3_stmt* st = nullptr;
@@ -118,8 +109,8 @@ std::vector<std::string> tablesOf(sqlite3* db, const std::string& schema) {
 void createTableRules(sqlite3* db, const std::string& schema, const std::string& table) {
     const std::vector<SizedColumn> sized = sizedColumns(db, schema, table);
 
-    exec(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$INS"));
-    exec(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$UPD"));
+    execOrThrow(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$INS"));
+    execOrThrow(db, "DROP TRIGGER IF EXISTS " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$UPD"));
     if (sized.empty()) return;
 
     std::string when, body, columns;
@@ -129,10 +120,10 @@ void createTableRules(sqlite3* db, const std::string& schema, const std::string&
         columns += (columns.empty() ? "" : ", ") + quotedName(c.name);
     }
     const std::string on = " ON " + quotedName(table) + " FOR EACH ROW WHEN " + when + "\nBEGIN" + body + "\nEND";
-    exec(db, "CREATE TRIGGER " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$INS") +
+    execOrThrow(db, "CREATE TRIGGER " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$INS") +
                  " BEFORE INSERT" + on);
     // An update is checked only when it assigns a sized column.
-    exec(db, "CREATE TRIGGER " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$UPD") +
+    execOrThrow(db, "CREATE TRIGGER " + quotedName(schema) + "." + quotedName(kSizeRulePrefix + table + "$UPD") +
                  " BEFORE UPDATE OF " + columns + on);
 }
 
