@@ -151,6 +151,22 @@ void checkDivisors(std::vector<Node>& k, std::size_t b, std::size_t& e) {
     }
 }
 
+// The further terms of a sum (joined by +, - or ||) whose first term ends
+// at `te`, within [.., e): each is appended to `terms` and `te` moves past
+// it. True when a || joins any of them.
+bool sumTerms(const std::vector<Node>& k, const OperandScanner& sc, std::size_t e, std::size_t& te,
+              std::vector<std::pair<std::size_t, std::size_t>>& terms) {
+    bool concat = false;
+    while (te < e && (k[te].leafOp("||") || k[te].leafOp("+") || k[te].leafOp("-"))) {
+        const std::size_t f = sc.termEnd(te + 1);
+        if (f == te + 1 || f > e) break;
+        concat = concat || k[te].leafOp("||");
+        terms.emplace_back(te + 1, f);
+        te = f;
+    }
+    return concat;
+}
+
 // TO_CHAR(date) and a date in || write the session's date format.
 void writeDates(std::vector<Node>& k, std::size_t b, std::size_t& e, const Scope& s) {
     for (std::size_t i = b; i + 1 < e; ++i) {
@@ -168,14 +184,7 @@ void writeDates(std::vector<Node>& k, std::size_t b, std::size_t& e, const Scope
             continue;
         }
         std::vector<std::pair<std::size_t, std::size_t>> terms{{i, te}};
-        bool concat = false;
-        while (te < e && (k[te].leafOp("||") || k[te].leafOp("+") || k[te].leafOp("-"))) {
-            const std::size_t f = sc.termEnd(te + 1);
-            if (f == te + 1 || f > e) break;
-            concat = concat || k[te].leafOp("||");
-            terms.emplace_back(te + 1, f);
-            te = f;
-        }
+        const bool concat = sumTerms(k, sc, e, te, terms);
         if (concat)
             for (auto it = terms.rbegin(); it != terms.rend(); ++it)
                 if (exprType(k, it->first, it->second, s) == SqlType::Date) {
@@ -212,14 +221,7 @@ void textsInArithmetic(std::vector<Node>& k, std::size_t b, std::size_t& e, cons
         }
         // The factors of each term, then the terms of the sum.
         std::vector<std::pair<std::size_t, std::size_t>> terms{{i, te}};
-        bool concat = false;
-        while (te < e && (k[te].leafOp("||") || k[te].leafOp("+") || k[te].leafOp("-"))) {
-            const std::size_t f = sc.termEnd(te + 1);
-            if (f == te + 1 || f > e) break;
-            concat = concat || k[te].leafOp("||");
-            terms.emplace_back(te + 1, f);
-            te = f;
-        }
+        const bool concat = sumTerms(k, sc, e, te, terms);
         if (concat) {
             i = te;
             continue;
