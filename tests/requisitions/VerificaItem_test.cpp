@@ -158,7 +158,9 @@ TEST_F(VerificaItem, AnItemPassingEveryCheckIsStoredUnderBothSetUps) {
         novoItem(100);
         define("QUANTIDADE_DIGITADA", 2.0);
         define("CODIGO_UNIDADE_DIGITADA", QStringLiteral("CX"));
+        define("ID_BEM", 900.0);  // without its code: cleared
         grava();
+        EXPECT_TRUE(item("ID_BEM").isNull());
         EXPECT_TRUE(itemGravado(1001, 100));
         EXPECT_EQ(valor(QStringLiteral("SELECT QUANTIDADE_REQUISITADA FROM ORBEX_MAT.ITEM_REQUISICAO WHERE "
                                        "NUMERO_REQUISICAO = 1001 AND CODIGO_MATERIAL = 100"))
