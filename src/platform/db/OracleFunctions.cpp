@@ -168,16 +168,16 @@ void fnNvl2(Call c) { resultValue(c.ctx, isNull(c[0]) ? c[2] : c[1]); }
 
 // DECODE compares the way the first search value reads: as numbers when it
 // is a number, as text otherwise. A null search value matches a null.
+bool decodeMatches(sqlite3_value* expr, sqlite3_value* search, sqlite3_value* firstSearch) {
+    if (isNull(expr) || isNull(search)) return isNull(expr) && isNull(search);
+    if (isNumeric(firstSearch)) return *number(expr, "DECODE") == *number(search, "DECODE");
+    return text(expr) == text(search);
+}
+
 void fnDecode(Call c) {
     if (c.argc < 3) throw FormatError(QStringLiteral("DECODE needs at least 3 arguments"));
-    const bool numeric = isNumeric(c[1]);
-    const bool exprNull = isNull(c[0]);
     for (int i = 1; i + 1 < c.argc; i += 2) {
-        bool match;
-        if (exprNull || isNull(c[i])) match = exprNull && isNull(c[i]);
-        else if (numeric) match = *number(c[0], "DECODE") == *number(c[i], "DECODE");
-        else match = text(c[0]) == text(c[i]);
-        if (match) {
+        if (decodeMatches(c[0], c[i], c[1])) {
             resultValue(c.ctx, c[i + 1]);
             return;
         }
@@ -185,6 +185,11 @@ void fnDecode(Call c) {
     if (c.argc % 2 == 0) resultValue(c.ctx, c[c.argc - 1]);
     else sqlite3_result_null(c.ctx);
 }
+
+// One comparison of a DECODE the translator turned into a CASE (so that
+// only the result that matches is evaluated): expression, search value,
+// first search value.
+void fnDecodeMatch(Call c) { sqlite3_result_int(c.ctx, decodeMatches(c[0], c[1], c[2]) ? 1 : 0); }
 
 // GREATEST / LEAST: the first argument decides whether numbers or texts are compared.
 void extreme(Call c, bool greatest) {
@@ -566,6 +571,7 @@ const Function kFunctions[] = {
     {"nvl", 2, 2, entry<fnNvl>, false},
     {"nvl2", 3, 3, entry<fnNvl2>, false},
     {"decode", 3, -1, entry<fnDecode>, false},
+    {"decode_match", 3, 3, entry<fnDecodeMatch>, false},
     {"greatest", 1, -1, entry<fnGreatest>, false},
     {"least", 1, -1, entry<fnLeast>, false},
     {"round", 1, 2, entry<fnRound>, false},

@@ -102,6 +102,37 @@ void rewriteConcat(std::vector<Node>& k) {
     }
 }
 
+// The server evaluates DECODE lazily: search values until one matches, and
+// then only that result (or the default), so DECODE(q, 0, 0, t / q) never
+// divides by zero and an unmatched branch's subquery never runs. A call
+// becomes a CASE whose comparisons keep DECODE's rules ("decode_match":
+// typed by the first search value, a null matching a null). A call with
+// fewer than three arguments is left for the function to refuse.
+void rewriteDecode(std::vector<Node>& k) {
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+        if (!k[i].leafWord("DECODE") || k[i + 1].kind != Node::Kind::Paren) continue;
+        if (i > 0 && k[i - 1].leafOp(".")) continue;
+        const std::vector<Node>& g = k[i + 1].kids;  // '(' arguments ')'
+        std::vector<std::string> args;
+        std::size_t start = 1;
+        for (std::size_t j = 1; j + 1 <= g.size(); ++j) {
+            if (j + 1 == g.size() || g[j].leafOp(",")) {
+                args.push_back(textOf(g, start, j, false));
+                start = j + 1;
+            }
+        }
+        if (args.size() < 3) continue;
+        std::string s = "(CASE";
+        for (std::size_t a = 1; a + 1 < args.size(); a += 2)
+            s += " WHEN \"decode_match\"(" + args[0] + "," + args[a] + "," + args[1] + ") THEN " + args[a + 1];
+        if (args.size() % 2 == 0) s += " ELSE " + args.back();
+        s += " END)";
+        Node call = leaf(makeToken(TokenType::Expr, s, leadOf(k[i]), sourceOf(k[i]) + sourceOf(k[i + 1])));
+        k.erase(k.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        k[i] = std::move(call);
+    }
+}
+
 void appendText(Node& n, const char* s) {
     if (n.kind == Node::Kind::Leaf) n.tok.text += s;
     else appendText(n.kids.back(), s);
@@ -183,6 +214,7 @@ void nameSelectLists(std::vector<Node>& k) {
 void processLevel(std::vector<Node>& k, bool nameColumns) {
     for (Node& n : k)
         if (n.kind != Node::Kind::Leaf) processLevel(n.kids, nameColumns);
+    rewriteDecode(k);
     rewriteConcat(k);
     if (nameColumns) nameSelectLists(k);
     orderNullsAsOracle(k);

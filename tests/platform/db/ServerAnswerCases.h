@@ -50,6 +50,15 @@ inline const std::vector<Case>& cases() {
         // Texts compared with numbers are read as numbers.
         {"nvl number with a text", "SELECT COUNT(*) FROM DUAL WHERE NVL(NULL, 15) = '15'", "1"},
         {"arithmetic with a text", "SELECT COUNT(*) FROM DUAL WHERE 1 + 1 = '2'", "1"},
+        // DECODE evaluates only the branch that matches.
+        {"decode skips an unmatched division by zero", "SELECT DECODE(0, 0, 'zero', 1 / 0) FROM DUAL", "zero"},
+        {"decode skips an unmatched many-row subquery",
+         "SELECT NVL(DECODE(2, 1, (SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL), NULL), -1) FROM DUAL", "-1"},
+        {"decode compares by the first search value", "SELECT DECODE('01', 1, 'one', 'other') FROM DUAL", "one"},
+        {"decode matches a null search value", "SELECT DECODE(NULL, 1, 'one', NULL, 'null', 'other') FROM DUAL",
+         "null"},
+        {"decode evaluates the branch that matches", "SELECT DECODE(1, 1, 1 / 0, 0) FROM DUAL", "",
+         "ORA-01476"},
         {"decode number with a decimal comma", "SELECT COUNT(*) FROM DUAL WHERE DECODE('X', 'X', 7.5) = '7,5'", "1"},
         {"case number in a list of texts", "SELECT COUNT(*) FROM DUAL WHERE CASE WHEN 1 = 1 THEN 3 END IN ('2', '3')",
          "1"},
