@@ -29,7 +29,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
+#include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Login_Confirmacao.h"
+#include "requisitions/U_PesquisaMaterial.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe_Sql.h"
 #include "requisitions/U_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
@@ -292,57 +294,12 @@ SELECT ROUND(ORBEX_MAT.CUSTO_MEDIO(:CODIGO_MATERIAL , TRUNC(SYSDATE) , :CODIGO_E
 from dual)sql"},
         {"ItemRequisicao_EstoqueAtual", {}, R"sql(SELECT /*PRG# 1707*/ orbex_mat.estoque_atual_almoxarifado(:material,:almoxarifado,trunc(sysdate)) ESTOQUE FROM Dual)sql"},
         // Material search and stock consultation
-        {"Estoque_Material", {}, R"sql(SELECT * FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
-        {"Estoque_NomeMaterial", {}, R"sql(SELECT Nome FROM ORBEX_MAT.Material WHERE Codigo_Material = :1)sql"},
-        {"Estoque_PesquisaMaterial", {}, R"sql(SELECT CODIGO_MATERIAL "Código", NOME "Material" FROM ORBEX_MAT.MATERIAL)sql"},
-
-        {"Estoque_DisponivelPorAlmoxarifado", {}, R"sql(SELECT A.NOME, A.CODIGO_ALMOXARIFADO, A.CODIGO_EMPRESA,
-       EA.DESCRICAO ENDERECAMENTO,
-       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA,
-       I.DESCRICAO DESCRICAO_IDENTIFICACAO,
-       (ORBEX.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA)) PERMISSAO,
-       ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL(:MATERIAL, A.CODIGO_ALMOXARIFADO, TRUNC(SYSDATE)) ESTOQUE_DISPONIVEL
-  FROM ORBEX_MAT.ESTOQUE E
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO
-       LEFT JOIN ORBEX_MAT.IDENTIFICACAO I ON E.CODIGO_IDENTIFICACAO = I.CODIGO_IDENTIFICACAO,
-       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.UNIDADE_MEDIDA U
- WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND U.CODIGO_UNIDADE_MEDIDA = E.CODIGO_UNIDADE_MEDIDA
-   AND E.CODIGO_MATERIAL = :MATERIAL
-   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND E.ATIVO = 1
-ORDER BY ESTOQUE_DISPONIVEL DESC)sql"},
-        {"Estoque_Almoxarifados", {}, R"sql(Select Almoxarifado.Codigo_Almoxarifado, Almoxarifado.Nome,
-       ORBEX_MAT.Estoque_Atual_Almoxarifado(:Material, Almoxarifado.Codigo_Almoxarifado, Sysdate) "Estoque",
-       Material.Codigo_Unidade_Medida, ENDERECO_ALMOXARIFADO.DESCRICAO
-  From ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.Estoque
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO ON ENDERECO_ALMOXARIFADO.ID_ENDERECO_ALMOXARIFADO = ESTOQUE.ID_ENDERECO_ALMOXARIFADO
- Where Material.Codigo_Material = :Material
-   And Estoque.Codigo_Material = Material.Codigo_Material
-   And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
-   And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa))sql"},
-        {"Estoque_Informacoes", {}, R"sql(SELECT Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao,
-       sum(Estoque_Atual) Estoque_Atual, Consumo_Medio, Custo_Medio, Periodo_Utilizacao,
-       Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO
-  FROM (SELECT Material.Estoque_Minimo, Material.Estoque_Maximo, Material.XYZ, Material.Codigo_Identificacao,
-               ORBEX_MAT.Estoque_Atual_Almoxarifado(Estoque.Codigo_Material, Estoque.Codigo_Almoxarifado, Sysdate) Estoque_Atual,
-               ORBEX_MAT.Consumo_Medio(Estoque.Codigo_Material, Sysdate) Consumo_Medio,
-               ORBEX_MAT.Custo_Medio(Estoque.Codigo_Material, Sysdate, almoxarifado.codigo_empresa) Custo_Medio,
-               Material.Periodo_Utilizacao, Material.Codigo_Familia, Material.Codigo_Grupo, Material.Codigo_Material,
-               Familia.Nome FAMILIA, Grupo.Nome GRUPO, Identificacao.Descricao IDENTIFICACAO
-          FROM ORBEX_MAT.Material, ORBEX_MAT.Almoxarifado, ORBEX_MAT.IDENTIFICACAO,
-               ORBEX_MAT.FAMILIA, ORBEX_MAT.GRUPO, orbex_mat.estoque
-         WHERE (Estoque.Codigo_Almoxarifado = Almoxarifado.Codigo_Almoxarifado
-           and Familia.Codigo_Familia = Material.Codigo_Familia
-           and Grupo.Codigo_Familia = Material.Codigo_Familia
-           and Grupo.Codigo_Grupo = Material.Codigo_Grupo
-           And Estoque.Codigo_Material = Material.Codigo_Material
-           And Almoxarifado.Codigo_Almoxarifado = Estoque.Codigo_Almoxarifado
-           and Identificacao.Codigo_Identificacao = Material.Codigo_Identificacao)
-           And Almoxarifado.Codigo_Empresa = DECODE(:Empresa, 0, Almoxarifado.Codigo_Empresa, :Empresa)
-           and Material.Codigo_Material = :material)
-GROUP BY Estoque_Minimo, Estoque_Maximo, XYZ, Codigo_Identificacao, Consumo_Medio, Custo_Medio,
-         Periodo_Utilizacao, Codigo_Familia, Codigo_Grupo, Codigo_Material, FAMILIA, GRUPO, IDENTIFICACAO)sql"},
+        {"Estoque_Material", {}, fonte(consultaestoque::sql::kMaterial)},
+        {"Estoque_NomeMaterial", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.Material"), QStringLiteral("Nome"), QStringLiteral("Codigo_Material"), QString()))},
+        {"Estoque_PesquisaMaterial", {}, fonte({consultaestoque::sql::kPesquisaMaterial})},
+        {"Estoque_DisponivelPorAlmoxarifado", {}, fonte(pesquisamaterial::sql::kEstoque)},
+        {"Estoque_Almoxarifados", {}, fonte(consultaestoque::sql::kAlmoxarifado)},
+        {"Estoque_Informacoes", {}, fonte(consultaestoque::sql::kInformacoes)},
         // Requisition approval and quota details
         {"Aprovacao_ItensTodos", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
 SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
