@@ -192,10 +192,14 @@ private:
     // The stock panel and the quota panel for the item's keys.
     void mostraPosicaoEstoque();
     void mostraCotaConsumo();
-    // Writes a new item's warehouse edit state (transfers take the header's).
+    // A new item's warehouse may be chosen (not in a transfer).
     void liberaAlmoxarifado(bool livre);
-    // An edit with its colour: the window's when writable, `cor` else.
-    static void ativa(QWidget* edit, bool ativo, bool corMenu = false);
+    // A transfer: the detail window shows its destination warehouse.
+    bool transferencia() const;
+    // FirstTabField: the employee when it may change, else the material
+    // when it may, else the cost object.
+    void escolhePrimeiroCampo();
+    void abreCotaConsumo();
     // The asset's cost object into the item, then the cost object exit.
     void objetoCustoDoBem();
     // The purchase request offer once the user accepted it: purchase
@@ -204,6 +208,16 @@ private:
     // Empties the material (and the warehouse when it may change) after a
     // refused lookup.
     void limpaMaterial();
+    // The locks the row's rules set (existing item, fixed employee, group
+    // commitment, the account's cost object), applied again after the
+    // window unlocked its controls.
+    void aplicaTravas();
+    void travaObjetoCusto();
 
+    bool funcionarioFixo_ = false;
+    bool empenhoFixo_ = false;
+    bool objetoCustoTravado_ = false;
+    // The quota panel's title before month and year, in the language shown.
+    QString prefixoCota_ = QStringLiteral("Cota Consumo");
     TF_Requisicao_Novo_Detalhe* detalhe_ = nullptr;
 };
