@@ -69,12 +69,23 @@ TF_Item_Requisicao_Novo2::TF_Item_Requisicao_Novo2(TF_Requisicao_Novo_Detalhe* d
     Q_ObjCusto->setSql(kObjCusto);
     Q_INFORMAR_EQUIPAMENTO->setSql(kInformarEquipamento);
     Q_Solicitante->setSql(kSolicitante);
+    // The figures with three decimals, as the stock messages write them.
     auto formatos = [](db::Query& q) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            if (q.field(i).dataType() == db::FieldType::Float) q.field(i).setDisplayFormat(QStringLiteral(",0.000"));
+        for (const char* nome : {"ESTOQUE_MATERIAL", "RESERVADO", "DISPONIVEL", "COTA", "REQUISITADO", "SALDO",
+                                 "CONSUMIDO"})
+            if (db::Field* f = q.findField(QString::fromLatin1(nome))) f->setDisplayFormat(QStringLiteral(",0.000"));
     };
-    Q_PosicaoEstoque->afterOpen = formatos;
-    Q_CotaConsumo->afterOpen = formatos;
+    // The panels' figures are shown once their formats are set.
+    Q_PosicaoEstoque->afterOpen = [this, formatos](db::Query& q) {
+        formatos(q);
+        DS_PosicaoEstoque->setEnabled(false);
+        DS_PosicaoEstoque->setEnabled(true);
+    };
+    Q_CotaConsumo->afterOpen = [this, formatos](db::Query& q) {
+        formatos(q);
+        DS_CotaConsumo->setEnabled(false);
+        DS_CotaConsumo->setEnabled(true);
+    };
 
     Edit1->OnEnter = [this](TNumEdit&) { Edit1Enter(); };
     Edit1->OnExit = [this](TNumEdit&) { Edit1Exit(); };
@@ -178,7 +189,7 @@ void TF_Item_Requisicao_Novo2::FormActivate() {
     TF_DetailGrid2::FormActivate();
     // A user without the right to change rows sees the item read-only.
     if (!hasShowHandler()) return;
-    if (textoCabecalho(QStringLiteral("ATENDIDA")) != QLatin1String(requisicao::kNao)) {
+    if (textoCabecalho(QStringLiteral("ATENDIDA")) != QString::fromUtf8(requisicao::kNao)) {
         AtivaControles(Panel3, false);
         B_Sair->setEnabled(true);
         Novo1->setEnabled(false);
@@ -210,7 +221,7 @@ void TF_Item_Requisicao_Novo2::FormActivate() {
 
 void TF_Item_Requisicao_Novo2::FormClose(bool& CanClose) {
     if (!permiteAlterarRequisicao() &&
-        textoCabecalho(QStringLiteral("ATENDIDA")) != QLatin1String(requisicao::kNao))
+        textoCabecalho(QStringLiteral("ATENDIDA")) != QString::fromUtf8(requisicao::kNao))
         return;  // nothing of an attended requisition could be changed here
     TF_DetailGrid2::FormClose(CanClose);
 }

@@ -88,7 +88,7 @@ requisicao::ContaContabil TF_Item_Requisicao_Novo2::verifica_conta_contabil(cons
     } else if (contaContabil.existe && contaContabil.possuiCentroCusto == 0) {
         objetoCustoTravado_ = true;  // the account takes no cost object
     } else if (permiteAlterarRequisicao() ||
-               textoCabecalho(QStringLiteral("ATENDIDA")) == QLatin1String(requisicao::kNao)) {
+               textoCabecalho(QStringLiteral("ATENDIDA")) == QString::fromUtf8(requisicao::kNao)) {
         objetoCustoTravado_ = false;
     }
     travaObjetoCusto();

@@ -176,7 +176,7 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton4Click() {
     if (itemAprovado()) {
         const bool autorizante =
             textoCabecalho(QStringLiteral("AUTORIZANTE")).toUpper() == UsuarioDoBanco().toUpper();
-        if (!autorizante && !permite && textoCabecalho(QStringLiteral("atendida")) != QLatin1String(requisicao::kNao))
+        if (!autorizante && !permite && textoCabecalho(QStringLiteral("atendida")) != QString::fromUtf8(requisicao::kNao))
             throw erro(QStringLiteral("Este material já foi aprovado, impossível alterá-lo !"), DBGrid1);
     }
     if (vazio(material) || material.toDouble() == 0) return;
