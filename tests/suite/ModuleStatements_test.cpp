@@ -36,6 +36,7 @@
 #include "requisitions/U_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
 #include "requisitions/VerificaCabecalho.h"
+#include "requisitions/VerificaItemSql.h"
 #include "suite/SchemaScripts.h"
 #include "suite/ServerObjects.h"
 #include "suite/DemoData.h"
@@ -179,6 +180,53 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"DetalheRequisicao_CotaConsumo", {}, fonte(requisicao::detalhe::kCotaConsumo)},
         {"DetalheRequisicao_PesquisaOrdemServicoFrotas", {}, fonte({requisicao::detalhe::kPesquisaOrdemFrotas})},
         {"DetalheRequisicao_OrdemServicoFrotas", {}, fonte(requisicao::detalhe::kOrdemServicoFrotas)},
+        // Item rules (defaults, checks, warehouse and accounting)
+        {"VerificaItem_ObjetoCustoDoFuncionario", {}, fonte(requisicao::sql::kObjetoCustoDoFuncionario)},
+        {"VerificaItem_ObjetoCustoDoUsuario", {}, fonte(requisicao::sql::kObjetoCustoDoUsuario)},
+        {"VerificaItem_QuantidadeConvertida", {}, fonte(requisicao::sql::kQuantidadeConvertida)},
+        {"VerificaItem_AutorizaRequisicao", {}, fonte(requisicao::sql::kAutorizaRequisicao)},
+        {"VerificaItem_RegistraAutorizante", {}, fonte(requisicao::detalhe::kRequisicaoAtualiza)},
+        {"VerificaItem_ObjetoCustoPermitido", {}, fonte(requisicao::sql::kObjetoCustoPermitido)},
+        {"VerificaItem_CustoMedio", {}, fonte(requisicao::sql::kCustoMedio)},
+        {"VerificaItem_EstoqueDisponivel", {}, fonte(requisicao::sql::kEstoqueDisponivel)},
+        {"VerificaItem_Bloqueio", {}, fonte(requisicao::sql::kBloqueio)},
+        {"VerificaItem_EmpenhoExiste", {}, fonte(requisicao::sql::kEmpenhoExiste)},
+        {"VerificaItem_EmpenhoDoGrupo", {}, fonte(requisicao::sql::kEmpenhoDoGrupo)},
+        {"VerificaItem_EmpenhoRegistradoNoGrupo", {}, fonte(requisicao::sql::kEmpenhoRegistradoNoGrupo)},
+        {"VerificaItem_EmpenhoRegistradoNoObjeto", {},
+         fonte(requisicao::sql::kEmpenhoRegistradoNoGrupo + QStringList{requisicao::sql::kEmpenhoRegistradoNoObjeto})},
+        {"VerificaItem_BemPorId", {}, fonte(requisicao::sql::kBemPorId)},
+        {"VerificaItem_BemPorObjetoCusto", {}, fonte(requisicao::sql::kBemPorObjetoCusto)},
+        {"VerificaItem_CotaConsumo", {}, fonte(requisicao::detalhe::kCotaConsumo)},
+        {"VerificaItem_ObjetoCustoDaConta", {}, fonte(requisicao::sql::kObjetoCustoDaConta)},
+        {"VerificaItem_ContaDaEmpresa", {}, fonte(requisicao::sql::kContaDaEmpresa)},
+        {"VerificaItem_Material", {}, fonte(requisicao::sql::kMaterial)},
+        {"VerificaItem_EmpenhosDoMaterial", {}, fonte(requisicao::sql::kEmpenhosDoMaterial)},
+        {"VerificaItem_ContasDoMaterial", {},
+         fonte(requisicao::sql::kEmpenhosDoMaterial + requisicao::sql::kRestricaoContaDaEmpresa)},
+        {"VerificaItem_EmpenhoPermitido", {},
+         fonte(requisicao::sql::kEmpenhosDoMaterial + QStringList{requisicao::sql::kCodigoDaLista})},
+        {"VerificaItem_ContaPermitida", {},
+         fonte(requisicao::sql::kEmpenhosDoMaterial + requisicao::sql::kRestricaoContaDaEmpresa +
+               QStringList{requisicao::sql::kCodigoDaListaRestrita})},
+        {"VerificaItem_AlmoxarifadoDoMaterial", {}, fonte(requisicao::sql::kAlmoxarifadoDoMaterial)},
+        {"VerificaItem_AlmoxarifadoComEstoque", {}, fonte(requisicao::sql::kAlmoxarifadoComEstoque)},
+        {"VerificaItem_AlmoxarifadoCentral", {},
+         fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.ALMOXARIFADO"), QStringLiteral("CODIGO_ALMOXARIFADO"),
+                             QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CENTRAL = 1")))},
+        {"VerificaItem_NomeAlmoxarifado", {}, fonte(requisicao::sql::kNomeAlmoxarifado)},
+        {"VerificaItem_AlmoxarifadoDoItem", {}, fonte(requisicao::sql::kAlmoxarifadoDoItem)},
+        {"VerificaItem_ContaContabil", {}, fonte(requisicao::sql::kContaContabil)},
+        {"VerificaItem_EmpenhoAtivo", {}, fonte(requisicao::sql::kEmpenhoAtivo)},
+        {"VerificaItem_DescricaoEmpenho", {},
+         fonte(SqlBuscaCampo(QStringLiteral("orbex_ger.empenho"), QStringLiteral("descricao"),
+                             QStringLiteral("codigo_empenho"), QString()))},
+        {"VerificaItem_PesquisaAlmoxarifados", {}, fonte(requisicao::sql::kPesquisaAlmoxarifados)},
+        {"VerificaItem_PesquisaObjetosCusto", {}, fonte(requisicao::sql::kPesquisaObjetosCusto)},
+        {"VerificaItem_PesquisaObjetosCustoDoRateio", {},
+         fonte(requisicao::sql::kPesquisaObjetosCusto + requisicao::sql::kObjetosCustoDoRateio)},
+        {"VerificaItem_PesquisaObjetosCustoDoEmpenho", {},
+         fonte(requisicao::sql::kPesquisaObjetosCusto + requisicao::sql::kObjetosCustoDoEmpenho)},
         // Requisition item window
         {"ItemRequisicao_Bloqueio", {}, R"sql(select /*PRG #1497*/ tipo 
   from orbex_mat.historico_bloqueio_material
