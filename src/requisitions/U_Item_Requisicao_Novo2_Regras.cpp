@@ -87,9 +87,13 @@ requisicao::ContaContabil TF_Item_Requisicao_Novo2::verifica_conta_contabil(cons
         objetoCustoTravado_ = true;  // the account's only cost object
     } else if (contaContabil.existe && contaContabil.possuiCentroCusto == 0) {
         objetoCustoTravado_ = true;  // the account takes no cost object
-    } else if (permiteAlterarRequisicao() ||
-               textoCabecalho(QStringLiteral("ATENDIDA")) == QString::fromUtf8(requisicao::kNao)) {
+    } else if (contaContabil.possuiCentroCusto != 0 &&
+               (permiteAlterarRequisicao() ||
+                textoCabecalho(QStringLiteral("ATENDIDA")) == QString::fromUtf8(requisicao::kNao))) {
+        // The account takes a cost object the user chooses.
         objetoCustoTravado_ = false;
+        b_objeto_custo->setEnabled(true);
+        DBEdit3->setReadOnly(false);
     }
     travaObjetoCusto();
     return contaContabil;

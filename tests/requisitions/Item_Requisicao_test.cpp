@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 #include "framework/NumEdit.h"
@@ -61,6 +63,228 @@ TEST_F(ItemJanela, AnOrdinaryItemIsTypedAndSaved) {
     EXPECT_EQ(item(1001, 100, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 4);
     EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_EMPENHO")).toDouble(), 3101);
     EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_OBJETO_CUSTO")).toDouble(), 1);
+}
+
+// An employee requisition naming another employee keeps that employee on
+// every item, and each item starts on the employee's cost object.
+TEST_F(ItemJanela, TheHeadersEmployeeIsFixed) {
+    lista->rbReqMatFunc->setChecked(true);
+    lista->localiza();
+    abre(1008, [&] {
+        adiciona([&](Janela* j) {
+            EXPECT_TRUE(j->Edit1->isVisibleTo(j));
+            EXPECT_FALSE(j->Edit1->isEnabled());
+            EXPECT_FALSE(j->b_Funcionario->isEnabled());
+            EXPECT_EQ(j->Edit1->Value(), 3);
+            EXPECT_EQ(j->Label6->text(), QStringLiteral("Carla Dias"));
+            EXPECT_EQ(doItem("CODIGO_OBJETO_CUSTO").toDouble(), 2);
+            EXPECT_EQ(j->FirstTabField, j->DBEdit1);
+        });
+    });
+    // A material requisition hides the employee.
+    lista->rbReqMat->setChecked(true);
+    lista->localiza();
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            EXPECT_FALSE(j->Edit1->isVisibleTo(j));
+            EXPECT_EQ(doItem("CODIGO_OBJETO_CUSTO").toDouble(), 1);
+        });
+    });
+}
+
+// Typing a material that cannot be requisitioned stops at once, before any
+// quantity is typed: a blocked one is emptied with its box, one without
+// available stock keeps the focus with the three figures.
+TEST_F(ItemJanela, AMaterialIsRefusedWhenLeft) {
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("106"));
+            ASSERT_EQ(messages.messages().size(), 1);
+            EXPECT_EQ(messages.messages()[0].caption, QStringLiteral("Material Bloqueado"));
+            EXPECT_EQ(messages.messages()[0].kind, ui::MsgKind::Warning);
+            EXPECT_EQ(messages.texts()[0],
+                      QStringLiteral("Não é possível realizar esta operação com um Material Bloqueado"));
+            EXPECT_TRUE(doItem("CODIGO_MATERIAL").isNull());
+            EXPECT_TRUE(j->DBEdit1->text().isEmpty());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(j->DBEdit1->hasFocus());
+
+            messages.clear();
+            material(j, QStringLiteral("107"));
+            ASSERT_EQ(messages.messages().size(), 1);
+            EXPECT_EQ(messages.messages()[0].kind, ui::MsgKind::Information);
+            EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Quantidade de estoque insuficiente! (Saldo Estoque: 0")))
+                << messages.texts()[0].toStdString();
+            EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("; Reservado: 0")));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(j->DBEdit1->hasFocus());
+            j->B_Sair->click();
+        });
+    });
+    EXPECT_TRUE(item(1001, 106, QStringLiteral("1")).isNull());
+    EXPECT_TRUE(item(1001, 107, QStringLiteral("1")).isNull());
+}
+
+// A material whose group has a fixed commitment gets it, with the field
+// locked, and it stays locked when the window is activated again.
+TEST_F(ItemJanela, TheGroupsFixedCommitmentIsPresetAndLocked) {
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("103"));
+            EXPECT_EQ(doItem("CODIGO_EMPENHO").toDouble(), 3101);
+            EXPECT_EQ(doItem("DESCRICAO_EMPENHO").toString(), QStringLiteral("Material de Consumo"));
+            EXPECT_FALSE(j->DBEdit5->isEnabled());
+            EXPECT_FALSE(j->SpeedButton1->isEnabled());
+            j->FormActivate();
+            EXPECT_FALSE(j->DBEdit5->isEnabled());
+            EXPECT_FALSE(j->SpeedButton1->isEnabled());
+            digita(j->DBEdit2, QStringLiteral("2"), j->DBEdit11);
+            j->B_Grava->click();
+        });
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 103, QStringLiteral("CODIGO_EMPENHO")).toDouble(), 3101);
+}
+
+// Save and new stores the item and starts the next one in the same
+// warehouse, which the next material keeps.
+TEST_F(ItemJanela, SaveAndNewKeepsTheWarehouse) {
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("100"));
+            digita(j->DBEdit4, QStringLiteral("11"), j->DBEdit2);
+            EXPECT_EQ(doItem("Descricao Almoxarifado").toString(), QStringLiteral("Almoxarifado Oficina"));
+            digita(j->DBEdit2, QStringLiteral("1"), j->DBEdit11);
+            digita(j->DBEdit5, QStringLiteral("3101"), j->DBEdit3);
+            j->B_Novo->click();
+            EXPECT_EQ(messages.texts(), QStringList());
+            ASSERT_EQ(itens().state(), db::DataSetState::Insert);
+            EXPECT_EQ(doItem("CODIGO_ALMOXARIFADO").toDouble(), 11);
+            EXPECT_EQ(doItem("Descricao Almoxarifado").toString(), QStringLiteral("Almoxarifado Oficina"));
+            EXPECT_TRUE(j->DBEdit1->isEnabled());
+            EXPECT_TRUE(j->DBEdit4->isEnabled());
+            material(j, QStringLiteral("101"));
+            EXPECT_EQ(doItem("CODIGO_ALMOXARIFADO").toDouble(), 11);
+            completaEGrava(j, QStringLiteral("0.2"), QStringLiteral("3101"));
+        });
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_ALMOXARIFADO")).toDouble(), 11);
+    EXPECT_EQ(item(1001, 101, QStringLiteral("CODIGO_ALMOXARIFADO")).toDouble(), 11);
+}
+
+// On an attended requisition only the commitment and the cost object of an
+// item may change, and only for a user allowed to change attended ones.
+TEST_F(ItemJanela, AnAttendedRequisitionLocksQuantityAndUnit) {
+    entraComo(QStringLiteral("EVA"));
+    abreLista();
+    lista->CheckAtendidas->setChecked(true);
+    lista->localiza();
+    abre(1004, [&] {
+        naItem = [&](Janela* j) {
+            EXPECT_FALSE(j->DBEdit2->isEnabled());
+            EXPECT_FALSE(j->DBEdit11->isEnabled());
+            EXPECT_FALSE(j->b_unidade->isEnabled());
+            EXPECT_FALSE(j->DBEdit1->isEnabled());
+            EXPECT_FALSE(j->DBEdit5->isReadOnly());
+            EXPECT_TRUE(j->B_Grava->isEnabled());
+        };
+        itemMostrado = false;
+        emit detalhe->SpeedButton4->clicked(false);
+        EXPECT_TRUE(itemMostrado);
+        naItem = nullptr;
+    });
+}
+
+// Emptying the asset of an item leaves cost object 0, which the cost object
+// check refuses as not active.
+TEST_F(ItemJanela, EmptyingTheAssetLeavesCostObjectZero) {
+    exec(QStringLiteral("UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_TIPO_MOVIMENTACAO = 8 WHERE NUMERO_REQUISICAO = 1001"));
+    abreLista();
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            EXPECT_TRUE(j->pnlEquipamento->isVisibleTo(j));
+            material(j, QStringLiteral("100"));
+            digita(j->edtBem, QStringLiteral("9000"), j->DBEdit2);
+            EXPECT_EQ(doItem("ID_BEM").toDouble(), 900);
+            EXPECT_EQ(doItem("CODIGO_OBJETO_CUSTO").toDouble(), 2);
+            EXPECT_EQ(messages.texts(), QStringList());
+            digita(j->edtBem, QString(), j->DBEdit2);
+            EXPECT_TRUE(doItem("ID_BEM").isNull());
+            EXPECT_EQ(doItem("CODIGO_OBJETO_CUSTO").toDouble(), 0);
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Objeto de Custo não esta Ativo!!")});
+            j->B_Sair->click();
+        });
+    });
+}
+
+// A new item of a material bought through the purchase process, beyond the
+// stock on hand, is never saved: declined, or accepted while purchase
+// requests are not available here.
+TEST_F(ItemJanela, APurchaseProcessMaterialBeyondStockIsNeverSaved) {
+    for (const ui::MsgButton resposta : {ui::MsgButton::No, ui::MsgButton::Yes}) {
+        SCOPED_TRACE(resposta == ui::MsgButton::No ? "No" : "Yes");
+        messages.clear();
+        abre(1001, [&] {
+            adiciona([&](Janela* j) {
+                material(j, QStringLiteral("105"));
+                messages.answer(resposta);
+                completaEGrava(j, QStringLiteral("5"), QStringLiteral("3101"));
+                EXPECT_TRUE(j->isVisible());
+                ASSERT_GE(messages.messages().size(), 1);
+                EXPECT_EQ(messages.messages()[0].kind, ui::MsgKind::Confirmation);
+                EXPECT_EQ(messages.texts()[0], QStringLiteral("A quantidade disponível em estoque é 3. Deseja "
+                                                              "solicitar a compra de 2 UN deste material ?"));
+                EXPECT_EQ(messages.messages().size(), resposta == ui::MsgButton::Yes ? 2 : 1);
+                j->B_Sair->click();
+            });
+        });
+        EXPECT_TRUE(item(1001, 105, QStringLiteral("1")).isNull());
+    }
+    // Within the stock it is saved as any other.
+    messages.clear();
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("105"));
+            completaEGrava(j, QStringLiteral("3"), QStringLiteral("3101"));
+        });
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 105, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 3);
+}
+
+// Under the unified chart of accounts the account decides the cost object:
+// exactly one apportionment cost object fixes it and locks the field; an
+// account without cost objects clears it and locks the field.
+TEST_F(ItemJanela, TheAccountDecidesTheCostObject) {
+    planoUnificado();
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            EXPECT_EQ(j->Label8->text(), QStringLiteral("Conta Contábil"));
+            material(j, QStringLiteral("100"));
+            digita(j->DBEdit2, QStringLiteral("1"), j->DBEdit11);
+            digita(j->DBEdit5, QStringLiteral("3102"), j->DBEdit2);
+            EXPECT_EQ(messages.texts(), QStringList());
+            EXPECT_EQ(doItem("CODIGO_OBJETO_CUSTO").toDouble(), 2);
+            EXPECT_EQ(doItem("Descrição Objeto Custo").toString(), QStringLiteral("Manutenção"));
+            EXPECT_TRUE(j->DBEdit3->isReadOnly());
+            EXPECT_FALSE(j->b_objeto_custo->isEnabled());
+            j->FormActivate();  // activated again after a lookup
+            EXPECT_TRUE(j->DBEdit3->isReadOnly());
+            EXPECT_FALSE(j->b_objeto_custo->isEnabled());
+
+            digita(j->DBEdit5, QStringLiteral("3103"), j->DBEdit2);
+            EXPECT_EQ(messages.texts(), QStringList());
+            EXPECT_TRUE(doItem("CODIGO_OBJETO_CUSTO").isNull());
+            EXPECT_TRUE(j->DBEdit3->isReadOnly());
+            EXPECT_FALSE(j->b_objeto_custo->isEnabled());
+
+            digita(j->DBEdit5, QStringLiteral("3101"), j->DBEdit2);
+            EXPECT_FALSE(j->DBEdit3->isReadOnly());
+            EXPECT_TRUE(j->b_objeto_custo->isEnabled());
+            j->B_Sair->click();
+        });
+    });
 }
 
 }  // namespace

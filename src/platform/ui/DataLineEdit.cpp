@@ -1,5 +1,7 @@
 #include "platform/ui/DataLineEdit.h"
 
+#include <QApplication>
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -169,6 +171,9 @@ void DataLineEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // A pop-up or another window taking the focus is not leaving the edit.
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    // Where the focus is going; a refusal that sends the user to another
+    // control moves it elsewhere, and the edit then leaves it there.
+    QWidget* const destino = QApplication::focusWidget();
     bool ok = true;
     guarded([&] {
         ok = false;
@@ -177,7 +182,8 @@ void DataLineEdit::focusOutEvent(QFocusEvent* e) {
         ok = true;
     });
     if (!ok) {
-        keepFocusAfterFailure();
+        const QWidget* agora = QApplication::focusWidget();
+        if (agora == destino || agora == this) keepFocusAfterFailure();
         return;
     }
     if (!pending_) load();  // back to the display form
