@@ -1,6 +1,7 @@
 #include "requisitions/ItemFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -124,7 +125,18 @@ void ItemTest::ativa(QWidget* janela) {
 void ItemTest::digita(QWidget* edit, const QString& texto, QWidget* proximo) {
     edit->setFocus();
     if (auto* l = qobject_cast<QLineEdit*>(edit)) l->selectAll();
-    QTest::keyClicks(edit, texto);
+    // QTest types ASCII only; other letters arrive as the keyboard sends
+    // them, as text.
+    for (const QChar c : texto) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
     if (texto.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
     proximo->setFocus();
     QCoreApplication::processEvents();
