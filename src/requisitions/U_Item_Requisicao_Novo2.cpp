@@ -147,6 +147,11 @@ void TF_Item_Requisicao_Novo2::FormShow() {
     }
 
     const bool novo = inserindo();
+    if (novo) descreveObjetoCusto();
+    // The item's values as the grid shows them.
+    for (const auto& [nome, formato] : {std::pair{"CUSTO_MEDIO", ",0.00"}, std::pair{"VALOR_SAIDA", ",0.00"}})
+        if (db::Field* f = item() ? item()->findField(QString::fromLatin1(nome)) : nullptr)
+            f->setDisplayFormat(QString::fromLatin1(formato));
     for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit4),
                        static_cast<QWidget*>(b_material), static_cast<QWidget*>(b_almoxarifado)})
         w->setEnabled(novo);
@@ -333,8 +338,18 @@ void TF_Item_Requisicao_Novo2::Edit1Exit() {
         return;
     }
     Label6->setText(q->fieldByName(QStringLiteral("NOME")).asString());
-    if (textoCabecalho(QStringLiteral("TIPO_REQUISICAO")) == QLatin1String("F"))
+    if (textoCabecalho(QStringLiteral("TIPO_REQUISICAO")) == QLatin1String("F")) {
         atribui(QStringLiteral("CODIGO_OBJETO_CUSTO"), q->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());
+        descreveObjetoCusto();
+    }
+}
+
+void TF_Item_Requisicao_Novo2::descreveObjetoCusto() {
+    const QVariant objeto = valorItem(QStringLiteral("CODIGO_OBJETO_CUSTO"));
+    atribui(QStringLiteral("Descrição Objeto Custo"),
+            vazio(objeto) ? QVariant()
+                          : BuscaCampo(QStringLiteral("ORBEX_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
+                                       QStringLiteral("CODIGO_OBJETO_CUSTO"), QString(), objeto));
 }
 
 void TF_Item_Requisicao_Novo2::b_FuncionarioClick() {
@@ -506,10 +521,7 @@ void TF_Item_Requisicao_Novo2::b_unidadeClick() {
 
 void TF_Item_Requisicao_Novo2::DBEdit3Exit() {
     const QVariant objeto = valorItem(QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    atribui(QStringLiteral("Descrição Objeto Custo"),
-            vazio(objeto) ? QVariant()
-                          : BuscaCampo(QStringLiteral("ORBEX_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
-                                       QStringLiteral("CODIGO_OBJETO_CUSTO"), QString(), objeto));
+    descreveObjetoCusto();
     if (vazio(objeto)) return;
     auto q = AbreConsulta(kObjetoCustoAtivo, {{QStringLiteral("codigo_objeto_custo"), objeto.toString()}});
     if (q->isEmpty() || q->field(0).asFloat() == 0)

@@ -200,6 +200,8 @@ private:
     // when it may, else the cost object.
     void escolhePrimeiroCampo();
     void abreCotaConsumo();
+    // "Descrição Objeto Custo" for the item's cost object.
+    void descreveObjetoCusto();
     // The asset's cost object into the item, then the cost object exit.
     void objetoCustoDoBem();
     // The purchase request offer once the user accepted it: purchase

@@ -116,7 +116,7 @@ ui::Panel* cobertura(QGroupBox* box, QGridLayout* g, const char* name, QLabel*& 
 
 void TF_Item_Requisicao_Novo2::criaComponentes() {
     setWindowTitle(QStringLiteral("Itens da Requisição"));
-    resize(900, 400);
+    resize(900, 320);
     db::DataSource* itens = detalhe_ ? detalhe_->DS_Item_Requisicao : nullptr;
 
     auto* corpo = new QHBoxLayout;
@@ -152,6 +152,7 @@ void TF_Item_Requisicao_Novo2::criaComponentes() {
     g->addWidget(rotulo(pnlTop, "Label17", "Endereço"), 3, 0);
     g->addWidget(DBText15, 3, 1, 1, 3);
     g->setColumnStretch(3, 1);
+    g->setColumnMinimumWidth(2, 24);
     esquerda->addWidget(pnlTop);
 
     pnlEquipamento = painel(Panel3, "pnlEquipamento");
@@ -161,6 +162,7 @@ void TF_Item_Requisicao_Novo2::criaComponentes() {
     DBText7 = texto(pnlEquipamento, "DBText7", "DESCRICAO_BEM");
     poeLinha(g, 0, rotulo(pnlEquipamento, "Label9", "Bem"), edtBem, b_equipamento, DBText7);
     g->setColumnStretch(3, 1);
+    g->setColumnMinimumWidth(2, 24);
     esquerda->addWidget(pnlEquipamento);
 
     Panel4 = painel(Panel3, "Panel4");
@@ -185,7 +187,9 @@ void TF_Item_Requisicao_Novo2::criaComponentes() {
         q->addStretch(1);
         g->addWidget(rotulo(Panel4, "Label3", "Quantidade"), 0, 0);
         g->addWidget(DBEdit2, 0, 1);
-        g->addLayout(q, 0, 2, 1, 2);
+        // Beside the quantity, past the search buttons' column, so the
+        // fields below line up with those above.
+        g->addLayout(q, 0, 3);
     }
     DBEdit3 = edicao(Panel4, "DBEdit3", "CODIGO_OBJETO_CUSTO", 80);
     b_objeto_custo = lupa(Panel4, "b_objeto_custo");
@@ -196,7 +200,7 @@ void TF_Item_Requisicao_Novo2::criaComponentes() {
     SpeedButton1 = lupa(Panel4, "SpeedButton1");
     DBText6 = texto(Panel4, "DBText6", "DESCRICAO_EMPENHO");
     poeLinha(g, 2, Label8, DBEdit5, SpeedButton1, DBText6);
-    DBText16 = texto(Panel4, "DBText16", "CUSTO_MEDIO", 90);
+    DBText16 = texto(Panel4, "DBText16", "CUSTO_MEDIO", 80);
     DBText17 = texto(Panel4, "DBText17", "VALOR_SAIDA", 90);
     DBText18 = texto(Panel4, "DBText18", "USUARIO_CRIACAO", 90);
     for (ui::DBText* t : {DBText16, DBText17}) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -211,9 +215,10 @@ void TF_Item_Requisicao_Novo2::criaComponentes() {
         v->addStretch(1);
         g->addWidget(rotulo(Panel4, "Label11", "Valor Unitário"), 3, 0);
         g->addWidget(DBText16, 3, 1);
-        g->addLayout(v, 3, 2, 1, 2);
+        g->addLayout(v, 3, 3);
     }
     g->setColumnStretch(3, 1);
+    g->setColumnMinimumWidth(2, 24);
     esquerda->addWidget(Panel4);
     esquerda->addStretch(1);
     corpo->addWidget(Panel3, 1);

@@ -221,6 +221,8 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo* lista
     criaComponentes();
 
     Q_Item_Requisicao->setSql(requisicao::sqlItensRequisicao());
+    // A server function's result: declared, so it shows as the number it is.
+    Q_Item_Requisicao->setFieldType(QStringLiteral("CUSTO_MEDIO"), db::FieldType::Float);
     requisicao::configuraAtualizacaoItens(*UpdateSQL1);
     Q_Item_Requisicao->setCachedUpdates(true);
     Q_Item_Requisicao->setUpdateObject(UpdateSQL1);
