@@ -156,6 +156,7 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton3Click() {
     SpeedButton4->setEnabled(true);
     SpeedButton5->setEnabled(true);
     b_estoque->setEnabled(true);
+    DBGrid1->setFocus();  // back on the items, not in the header's fields
 }
 
 // ---- change ------------------------------------------------------------------------
@@ -182,9 +183,11 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton4Click() {
     if (vazio(material) || material.toDouble() == 0) return;
     if (permite) {
         janela->AlteraRegistro(Q_Item_Requisicao);
+        DBGrid1->setFocus();
     } else if (direitoNoGrupo("requisitar")) {
         janela->DBEdit2->setEnabled(textoCabecalho(QStringLiteral("SITUACAO")) != QLatin1String("A"));
         janela->AlteraRegistro(Q_Item_Requisicao);
+        DBGrid1->setFocus();
     } else {
         ui::MessageDialogs::error(
             QStringLiteral("Operação não permitida. O usuário atual não possui permissão de modificar este produto !"));

@@ -36,6 +36,7 @@ TEST_F(RequisicaoCompleta, CreatedItemisedSavedAndReopened) {
         detalhe->SpeedButton3->click();
         naItem = nullptr;
         ativa(detalhe);
+        EXPECT_TRUE(detalhe->DBGrid1->hasFocus()) << "back on the items";
         EXPECT_EQ(detalhe->Q_Item_Requisicao->recordCount(), 1);
         detalhe->B_Grava->click();
     };
