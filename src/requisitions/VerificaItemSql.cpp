@@ -221,10 +221,12 @@ const QStringList kContaContabil{
     L("       c.possui_centro_custo,"),
     L("       (SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co"),
     L("         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) possui_objeto_custo,"),
-    L("       decode((SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co"),
-    L("                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),1,"),
-    L("              (SELECT co.codigo_objeto_custo FROM orbex_fis.conta_contabil_objeto_custo co"),
-    L("                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),NULL) codigo_objeto_custo,"),
+    // The only cost object of the apportionment table, read only when there
+    // is exactly one (a CASE, which evaluates its branch lazily).
+    L("       CASE WHEN (SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co"),
+    L("                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1"),
+    L("            THEN (SELECT co.codigo_objeto_custo FROM orbex_fis.conta_contabil_objeto_custo co"),
+    L("                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END codigo_objeto_custo,"),
     L("       c.codigo_conta_contabil,"),
     L("       c.conta"),
     L("  FROM orbex_ger.empenho e,"),

@@ -1,71 +1,84 @@
 #pragma once
-// The stock fixture (EstoqueFixture.h) with what adding an item needs, and
-// the list and detail windows open on it. Every window shown modally goes to
-// the driver of its kind: the detail (naDetalhe), the item window
-// (naItem), a search dialog (naPesquisa) or the stock consultation
-// (naConsulta).
+// Requisition items on the requisition fixture (RequisicaoFixture.h), with
+// the reference data their rules read, and a header and item dataset wired
+// as the detail window wires them: new rows get the item defaults, every
+// post runs the item checks, and a save posts, applies and commits in one
+// transaction (rolled back when a check refuses).
 //
-// Cost objects 1 "Administração", 2 "Manutenção", 3 "Desativado" (inactive).
-// ANA's record has cost object 1 and is linked to 2; CARLA's has 2.
-// Accounts of company 1 (and commitments of the same codes): 3101
-// "Material de Consumo" (takes a cost object, no apportionment), 3102
-// "Manutenção Predial" (takes a cost object, apportioned to 2 only), 3103
-// "Despesas Gerais" (takes none), 3104 inactive.
-// Family 1 group 1 may be charged to 3101 (cost objects 1 and 2), 3102 (2)
-// and 3103; family 1 group 2 "Limpeza" has the fixed commitment 3101;
-// family 2 "EPI" controls consumption quotas.
-// Materials (all stocked in warehouse 10 unless said):
-//   103 "Detergente" (group 2): 20 on hand;
-//   104 "Luva de Látex" (family 2): 100 on hand; monthly quota 10 for cost
-//       object 1 in company 1;
-//   105 "Motor Elétrico", bought through the purchase process ("PC"): 3;
-//   106 "Tinta Spray", blocked: 10;
-//   107 "Fita Isolante": a stock record and nothing in it.
-// Rights (GRUPO_USUARIO): ANA and EVA requisition every group; BRUNO
-// requisitions and approves family 1 group 1 and family 2; DIRCEU none.
-// Asset 9000 (the truck) is charged to cost object 2.
+// Cost objects: 500 "Administração" (ANA's own), 501 "Manutenção" (linked
+// to ANA), 502 "Diretoria" (nobody's), 503 "Obras" (linked to ANA; an asset
+// written off is tied to it). CARLA's own is 501; BRUNO has none.
+// Group rights: ANA requisitions in every group, approves none; BRUNO
+// approves group (1,1).
+//
+// Groups: (1,1) "Papelaria" (commitments registered per cost object),
+// (1,2) "Ferramentas" (fixed commitment 702 only), (1,3) "Limpeza" (every
+// commitment allowed), (2,1) "Combustível" of family 2, under quotas.
+// Commitments (code = account CONTA under the unified chart):
+//   700 registered for (1,1) with 500 and 501, for (1,3) with 500, and for
+//       (2,1) with 500, 501 and 503; account of company 1 without apportionment
+//   701 inactive
+//   702 the fixed commitment of (1,2); account with one apportionment cost
+//       object (501)
+//   703 registered for (1,1) without cost object; account that takes no
+//       cost object
+//   704 registered for (1,1) with 500; account apportioned to 501 and 503
+//   705 registered for (1,1) with 500; account of company 3
+//   706 registered for (1,1) with 500, not a financial commitment
+//   699 the synthetic parent of the accounts of company 1
+// Company 2 is a branch of company 1.
+//
+// Materials (stock at the fixture's today; unit UN unless said):
+//   100 Papel A4 (1,1), own warehouse 11: 1500 in 10 (2 reserved by the
+//       open transfer 1011), 40 in 11; a box "CX" holds 10
+//   101 Caneta Azul (1,1), own warehouse 20: 30 in 10, inactive in 11
+//   102 Grampo (1,1): stocked nowhere
+//   103 Graxa (1,3), may go negative: 0 in 10
+//   104 Luva (1,1): 10 in 10
+//   105 Solvente (1,1): 50 in 10, blocked (latest history entry "B")
+//   106 Martelo (1,2): 20 in 10
+//   107 Diesel (2,1): 500 in 10; quota of company 1 in 2026: 10 a month for
+//       500, 1 a month for 501, none for 503
+//   108 Manutenção predial (1,1), a service (TIPO_MATERIAL "S"): 5 in 10
+// Assets: 903 written off; 904 tied to cost object 503 and written off.
+#include <QString>
+#include <QVariant>
+#include <exception>
 #include <functional>
 
-#include "requisitions/EstoqueFixture.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "requisitions/RequisicaoFixture.h"
+#include "requisitions/VerificaItem.h"
 
-class TF_Item_Requisicao_Novo2;
-class TF_Requisicao_Novo;
-class TF_Requisicao_Novo_Detalhe;
-
-namespace db {
-class Field;
-}
-
-class ItemTest : public EstoqueTest {
+class ItemTest : public RequisicaoTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The list of company 1 opened anew (after entraComo).
-    void abreLista();
-    // Shows requisition `numero` in the detail window; `fn` runs while it is
-    // shown.
-    void abre(double numero, const std::function<void()>& fn);
-    // Adds an item through the detail's add button; `fn` drives the item
-    // window.
-    void adiciona(const std::function<void(TF_Item_Requisicao_Novo2*)>& fn);
-    // Types `texto` into an edit as a user does (the edit's old text
-    // replaced) and leaves it for `proximo`.
-    static void digita(QWidget* edit, const QString& texto, QWidget* proximo);
-    // The item window made the active window, as a shown window is.
-    static void ativa(QWidget* janela);
+    // Opens the header of requisition `numero` of 2026 and its items.
+    void abre(int numero);
+    // A new item row (defaults filled) of `material` in warehouse 10, 5 UN,
+    // charged to commitment 700.
+    void novoItem(double material);
+    // Saves the item row as the detail window does; a refusal or error
+    // propagates after the transaction was rolled back.
+    void grava();
+    // grava(), returning what stopped it (null when saved).
+    std::exception_ptr tentaGravar();
 
-    // Unified chart of accounts on.
-    void planoUnificado() { config(QStringLiteral("PLANO_CONTAS_UNIFICADO"), 1); }
-    // A stored item's column (Null without the item).
-    static QVariant item(double numero, double material, const QString& coluna);
+    // Works under the unified chart of accounts (1) or with commitments (0),
+    // in the configuration and in the context.
+    void planoUnificado(int valor);
 
-    TF_Requisicao_Novo* lista = nullptr;
-    TF_Requisicao_Novo_Detalhe* detalhe = nullptr;
-    std::function<void()> naDetalhe;
-    std::function<void(TF_Item_Requisicao_Novo2*)> naItem;
-    std::function<int(QWidget*)> naPesquisa;
-    std::function<void(QWidget*)> naConsulta;
-    bool itemMostrado = false;
-    QStringList erros;
+    QVariant item(const char* campo) { return itens.fieldByName(QString::fromUtf8(campo)).value(); }
+    void define(const char* campo, const QVariant& v) { itens.fieldByName(QString::fromUtf8(campo)).setValue(v); }
+    // Whether requisition `numero` of 2026 stores an item of `material`.
+    static bool itemGravado(int numero, double material);
+
+public:  // tables of cases change them through small functions
+    requisicao::ContextoItem contexto;
+    db::Query cabecalho;
+    db::Query itens;
+    db::UpdateSql atualizacao;
 };

@@ -19,7 +19,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
-#include "requisitions/ItemFixture.h"
+#include "requisitions/ItemJanelaFixture.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
 #include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
@@ -28,7 +28,7 @@ namespace {
 
 using Janela = TF_Item_Requisicao_Novo2;
 
-class ItemJanela : public ItemTest {
+class ItemJanela : public ItemJanelaTest {
 protected:
     db::Query& itens() const { return *detalhe->Q_Item_Requisicao; }
     QVariant doItem(const char* campo) const { return itens().fieldByName(QString::fromUtf8(campo)).value(); }

@@ -13,7 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/SpeedButton.h"
-#include "requisitions/ItemFixture.h"
+#include "requisitions/ItemJanelaFixture.h"
 #include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
 #include "requisitions/U_Requisicao_Novo.h"
@@ -23,10 +23,10 @@ namespace {
 
 const QString kSemCota = QStringLiteral("Atençäo! Este material não possui cota para o Objeto de Custo informado! ");
 
-class ItensAcoes : public ItemTest {
+class ItensAcoes : public ItemJanelaTest {
 protected:
     void SetUp() override {
-        ItemTest::SetUp();
+        ItemJanelaTest::SetUp();
         // 1003 (BRUNO's, open) holds paper approved by BRUNO and gloves not
         // yet approved.
         exec(QStringLiteral(

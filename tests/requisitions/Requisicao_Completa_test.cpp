@@ -11,14 +11,14 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/SpeedButton.h"
-#include "requisitions/ItemFixture.h"
+#include "requisitions/ItemJanelaFixture.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
 #include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
 
 namespace {
 
-using RequisicaoCompleta = ItemTest;
+using RequisicaoCompleta = ItemJanelaTest;
 
 TEST_F(RequisicaoCompleta, CreatedItemisedSavedAndReopened) {
     bool itemGravado = false;
