@@ -199,7 +199,6 @@ void TF_Item_Requisicao_Novo2::FormActivate() {
         B_Sair->setEnabled(true);
         Novo1->setEnabled(false);
         B_Novo->setEnabled(false);
-        if (PopupMenu1) PopupMenu1->setEnabled(false);
         if (permiteAlterarRequisicao()) {
             // Only the commitment (or account) and the cost object of an
             // attended requisition's item may change.
@@ -208,14 +207,12 @@ void TF_Item_Requisicao_Novo2::FormActivate() {
             DBEdit3->setReadOnly(false);
             b_objeto_custo->setEnabled(true);
             B_Grava->setEnabled(true);
-            if (PopupMenu1) PopupMenu1->setEnabled(true);
         } else {
             B_Grava->setEnabled(false);
         }
         travaObjetoCusto();
     } else {
         AtivaControles(Panel3, true);
-        if (PopupMenu1) PopupMenu1->setEnabled(true);
         // What the rules of the row locked stays locked however often the
         // window is activated again (after each lookup).
         aplicaTravas();

@@ -21,6 +21,8 @@
 #include "platform/ui/SpeedButton.h"
 #include "requisitions/ItemJanelaFixture.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
+#include "requisitions/U_PesquisaMaterial.h"
+#include "platform/ui/DBGrid.h"
 #include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
 
@@ -63,6 +65,52 @@ TEST_F(ItemJanela, AnOrdinaryItemIsTypedAndSaved) {
     EXPECT_EQ(item(1001, 100, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 4);
     EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_EMPENHO")).toDouble(), 3101);
     EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_OBJETO_CUSTO")).toDouble(), 1);
+}
+
+// The material lookup brings the material and the stock row the user picked;
+// a material without stock there is refused and emptied.
+TEST_F(ItemJanela, TheMaterialLookupBringsMaterialAndWarehouse) {
+    struct Caso {
+        double material;
+        int linha;  // the stock row clicked
+        QVariant almoxarifado;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {100, 1, 11.0, {}},
+        {101, 1, QVariant(), {QStringLiteral("Material sem saldo em Estoque, por favor, Verifique!")}},
+        {102, -1, QVariant(),
+         {QStringLiteral("Não existe materiais disponível para esse Almoxarifado, por favor, Verifique!")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.material);
+        messages.clear();
+        naPesquisa = [&](QWidget* w) {
+            auto* dlg = qobject_cast<TF_PesquisaMaterial*>(w);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg) return int(ui::mrCancel);
+            QApplication::processEvents();
+            EXPECT_TRUE(dlg->Query->locate(QStringLiteral("Material"), c.material));
+            if (c.linha < 0) dlg->B_OK->click();
+            else dlg->EstoqueMateriaisDBTVCellClick(c.linha);
+            return ui::ModalRunner::result(w);
+        };
+        abre(1001, [&] {
+            adiciona([&](Janela* j) {
+                j->b_material->click();
+                EXPECT_EQ(messages.texts(), c.mensagens);
+                if (c.mensagens.isEmpty()) {
+                    EXPECT_EQ(doItem("CODIGO_MATERIAL").toDouble(), c.material);
+                    EXPECT_EQ(doItem("Nome Material").toString(), QStringLiteral("Papel A4"));
+                } else {
+                    EXPECT_TRUE(doItem("CODIGO_MATERIAL").isNull());
+                }
+                EXPECT_EQ(doItem("CODIGO_ALMOXARIFADO"), c.almoxarifado);
+                j->B_Sair->click();
+            });
+        });
+    }
+    naPesquisa = nullptr;
 }
 
 // An employee requisition naming another employee keeps that employee on
@@ -123,6 +171,30 @@ TEST_F(ItemJanela, AMaterialIsRefusedWhenLeft) {
     });
     EXPECT_TRUE(item(1001, 106, QStringLiteral("1")).isNull());
     EXPECT_TRUE(item(1001, 107, QStringLiteral("1")).isNull());
+}
+
+// A material kept in no warehouse of the company: the user is told so once,
+// no stock is looked at, and the save refuses the item for its warehouse.
+TEST_F(ItemJanela, AMaterialWithoutWarehouseIsRefusedAtTheSave) {
+    // No central warehouse to fall back on.
+    exec(QStringLiteral("UPDATE ORBEX_MAT.ALMOXARIFADO SET CENTRAL = 0 WHERE CODIGO_EMPRESA = 1"));
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("102"));
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QStringLiteral("Este material não possui almoxarifado cadastrado para a empresa 1!")});
+            EXPECT_TRUE(doItem("CODIGO_ALMOXARIFADO").isNull());
+            EXPECT_TRUE(j->Panel1->isVisibleTo(j->GroupBox1));
+            messages.clear();
+            completaEGrava(j, QStringLiteral("1"), QStringLiteral("3101"));
+            EXPECT_TRUE(j->isVisible());
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("ATENÇÃO: O almoxarifado")))
+                << messages.texts()[0].toStdString();
+            j->B_Sair->click();
+        });
+    });
+    EXPECT_TRUE(item(1001, 102, QStringLiteral("1")).isNull());
 }
 
 // A material whose group has a fixed commitment gets it, with the field
