@@ -357,6 +357,44 @@ TEST_F(ItemJanela, TheAccountDecidesTheCostObject) {
             j->B_Sair->click();
         });
     });
+
+    // An item stored on the account with one cost object shows that cost
+    // object locked when it is changed.
+    exec(QStringLiteral(
+        "INSERT INTO ORBEX_MAT.ITEM_REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_MATERIAL,"
+        " CODIGO_ALMOXARIFADO, QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, QUANTIDADE_DIGITADA,"
+        " CODIGO_UNIDADE_DIGITADA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO) VALUES (2026, 1002, 100, 10, 1, 0, 1, 'UN', 3102, 2)"));
+    abre(1002, [&] {
+        naItem = [&](Janela* j) {
+            EXPECT_FALSE(j->DBEdit1->isEnabled());
+            EXPECT_EQ(doItem("CODIGO_OBJETO_CUSTO").toDouble(), 2);
+            EXPECT_TRUE(j->DBEdit3->isReadOnly());
+            EXPECT_FALSE(j->b_objeto_custo->isEnabled());
+            j->B_Sair->click();
+        };
+        itemMostrado = false;
+        emit detalhe->SpeedButton4->clicked(false);
+        EXPECT_TRUE(itemMostrado);
+        naItem = nullptr;
+    });
+}
+
+// Saving straight from the commitment field, without leaving it, saves what
+// was typed there.
+TEST_F(ItemJanela, SavingFromTheCommitmentFieldSavesWhatWasTyped) {
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("100"));
+            digita(j->DBEdit2, QStringLiteral("2"), j->DBEdit11);
+            j->DBEdit5->setFocus();
+            QTest::keyClicks(j->DBEdit5, QStringLiteral("3101"));
+            QTest::keyClick(j->DBEdit5, Qt::Key_S, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_FALSE(j->isVisible());
+        });
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_EMPENHO")).toDouble(), 3101);
 }
 
 }  // namespace
