@@ -115,7 +115,7 @@ std::vector<std::vector<double>> linhas(sqlite3* db, const std::string& sql, int
 
 class Bancada {
 public:
-    Bancada(suite::Session& s, db::Database& d) : session_(s), database_(d) {
+    explicit Bancada(db::Database& d) : database_(d) {
         requisicao::configuraAtualizacaoItens(atualizacao_);
         itens_.setSql(requisicao::sqlItensRequisicao());
         itens_.setCachedUpdates(true);
@@ -193,7 +193,6 @@ public:
     const requisicao::ContextoItem& contexto() const { return contexto_; }
 
 private:
-    suite::Session& session_;
     db::Database& database_;
     requisicao::ContextoItem contexto_;
     db::Query cabecalho_;
@@ -404,7 +403,7 @@ int main(int argc, char** argv) {
     database.setDatabaseName(QStringLiteral("Data_Base"));
     database.adoptHandle(session.get());
 
-    Bancada bancada(*session, database);
+    Bancada bancada(database);
     const Item it = procura(session->db(), bancada);
     const bool unificado = bancada.contexto().planoContasUnificado == 1;
     const double hoje = suite::dayNumberFromDate(suite::ServerClock::now().date());

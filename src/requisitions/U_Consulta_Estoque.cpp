@@ -221,6 +221,7 @@ void TF_Consulta_Estoque::criaTraducoes() {
     siLang_Consulta_Estoque->setObjectName(QStringLiteral("siLang_Consulta_Estoque"));
     siLang_Consulta_Estoque->addTexts({
         {"", "windowTitle", "Consulta de Estoque", "Consulta de Existencias", "Stock Inquiry"},
+        {"B_Sair", "text", "&Sair", "&Salir", "E&xit"},
         {"SpeedButton2", "text", "&Gráfico", "&Gráfico", "&Chart"},
         {"SpeedButton2", "toolTip", "Gráfico de distribuição do estoque", "Gráfico de distribución de existencias",
          "Stock distribution chart"},

@@ -5,9 +5,9 @@
 // coverage in weeks, XYZ class, period of use, identification, family and
 // group (Q_Informacoes). "&Gráfico" draws the per-warehouse stock as a pie.
 //
-// The opener creates the window, puts a material code into NumEdit1, runs
-// NumEdit1Exit and shows it modally; the window is released when it closes.
-// It only reads.
+// The opener creates the window (framework::CreateForm), puts a material
+// code into NumEdit1, runs NumEdit1Exit, shows it modally and frees it
+// (Free) when the modal run returns. It only reads.
 #include <QStringList>
 
 #include "framework/C_Global_Form.h"

@@ -24,6 +24,7 @@
 #include "requisitions/EstoqueFixture.h"
 #include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Grafico_Distribuicao_Estoque.h"
+#include "suite/DayNumber.h"
 
 namespace {
 
@@ -176,6 +177,26 @@ TEST_F(ConsultaEstoque, ChartIsAPieOfWarehouseAgainstQuantity) {
     EXPECT_EQ(janela->Q_Almoxarifado->recNo(), 1) << "the consultation's list does not move";
 }
 
+TEST_F(ConsultaEstoque, ChartLeavesOutStockBelowZero) {
+    // Material 100 issued beyond what warehouse 11 holds (7 - 10), and
+    // emptied in warehouse 12 (3 - 3).
+    exec(QStringLiteral("INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                        " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR) VALUES"
+                        " (100, 11, %1, 'REQ', 'S', 10, 0), (100, 12, %1, 'REQ', 'S', 3, 0);")
+             .arg(suite::dayNumberFromDate(hoje().addDays(-1)), 0, 'f', 0));
+    consulta(100);
+    EXPECT_EQ(almoxarifados(), (QStringList{"10", "11", "12"}));
+    TF_Grafico_Distribuicao_Estoque grafico(janela->Q_Almoxarifado);
+    QStringList rotulos;
+    QList<double> valores;
+    for (QPieSlice* s : grafico.Series1->slices()) {
+        rotulos << s->label();
+        valores << s->value();
+    }
+    EXPECT_EQ(rotulos, (QStringList{"Almoxarifado Central", "Almoxarifado Desativado"}));
+    EXPECT_EQ(valores, (QList<double>{38, 0}));
+}
+
 TEST_F(ConsultaEstoque, ChartPrintsInLandscape) {
     consulta(100);
     TF_Grafico_Distribuicao_Estoque grafico(janela->Q_Almoxarifado);
@@ -187,6 +208,7 @@ TEST_F(ConsultaEstoque, ChartPrintsInLandscape) {
         orientacao = r.orientation();
         const report::Layout l = r.layout();
         paginas = l.pageCount();
+        EXPECT_GT(l.pageSize.width(), l.pageSize.height()) << "a lying page";
         if (paginas > 0)
             if (const report::PlacedElement* e = l.pages.first().find(QStringLiteral("QRImageGrafico"))) figura = e->image;
     };
