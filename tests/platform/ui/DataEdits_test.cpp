@@ -8,6 +8,8 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Refusal.h"
+#include "support/WidgetTestSupport.h"
 
 namespace {
 
@@ -130,6 +132,29 @@ TEST_F(DataEditTest, ExitHandlerRunsAfterTheWriteAndCanKeepTheFocus) {
     EXPECT_EQ(seen.last(), "X");
     EXPECT_TRUE(e->hasFocus()) << "a failed exit validation keeps the focus";
     EXPECT_TRUE(hook.messages.isEmpty()) << "Abort shows nothing more";
+}
+
+// An exit refusal that sends the user to another control leaves the focus
+// there: the edit does not take it back, so neither control's exit runs
+// again and the message is shown once.
+TEST_F(DataEditTest, ARefusalSendingTheFocusElsewhereIsShownOnce) {
+    q.open();
+    ui::DBEdit* e = edit("NOME");
+    ui::DBEdit* destino = edit("VALOR");
+    int saidasDestino = 0;
+    destino->onExit = [&] { ++saidasDestino; };
+    e->onExit = [&] {
+        throw ui::Refusal(ui::MsgKind::Warning, QStringLiteral("Aviso"), QStringLiteral("Recusado"), destino);
+    };
+    ASSERT_TRUE(uitest::showActive(&window));
+    testsupport::ScriptedMessages mensagens;
+    retype(e, "y");
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Recusado")});
+    EXPECT_TRUE(destino->hasFocus());
+    EXPECT_EQ(saidasDestino, 0);
 }
 
 TEST_F(DataEditTest, EscDropsTheTypedText) {
