@@ -230,11 +230,37 @@ void TF_Item_Requisicao_Novo2::FormClose(bool& CanClose) {
 
 // ---- saving ----------------------------------------------------------------------
 
+namespace {
+// Marks a save that already ran the save button's own steps.
+struct PassosDoBotao {
+    bool& flag;
+    explicit PassosDoBotao(bool& f) : flag(f) { flag = true; }
+    ~PassosDoBotao() { flag = false; }
+};
+}  // namespace
+
 void TF_Item_Requisicao_Novo2::B_GravaClick() {
     ValidaContaContabil();
     if (inserindo() && textoItem(QStringLiteral("FORMA_COMPRA")) == QLatin1String("PC")) Solicita_Compra();
     AtualizaFuncionario();
+    PassosDoBotao passos(passosDoBotao_);
     TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Item_Requisicao_Novo2::Grava() {
+    if (!passosDoBotao_) {
+        PassosDoBotao passos(passosDoBotao_);
+        B_GravaClickSemFechar();
+        return;
+    }
+    TF_DetailGrid2::Grava();
+}
+
+void TF_Item_Requisicao_Novo2::B_GravaClickSemFechar() {
+    ValidaContaContabil();
+    if (inserindo() && textoItem(QStringLiteral("FORMA_COMPRA")) == QLatin1String("PC")) Solicita_Compra();
+    AtualizaFuncionario();
+    TF_DetailGrid2::Grava();
 }
 
 void TF_Item_Requisicao_Novo2::B_NovoClick() {
@@ -248,7 +274,10 @@ void TF_Item_Requisicao_Novo2::B_NovoClick() {
     funcionarioPadrao();
     codigoAlmoxarifadoAnt = valorItem(QStringLiteral("CODIGO_ALMOXARIFADO"));
 
-    TF_DetailGrid2::B_NovoClick();
+    {
+        PassosDoBotao passos(passosDoBotao_);
+        TF_DetailGrid2::B_NovoClick();
+    }
 
     // The next item starts in the previous item's warehouse.
     setouAlmoxarifado = true;

@@ -51,6 +51,12 @@ public:
     // ---- handlers
     void B_GravaClick() override;
     void B_NovoClick() override;
+    // The base save; reached from the close prompt ("Dados alterados"), it
+    // first runs the checks of the save button, so no way of saving skips
+    // them.
+    void Grava() override;
+    // The save button's steps and the save, without closing.
+    void B_GravaClickSemFechar();
     void Edit1Enter();
     void Edit1Exit();
     void b_FuncionarioClick();
@@ -216,6 +222,8 @@ private:
     void aplicaTravas();
     void travaObjetoCusto();
 
+    // Set while the save button or save-and-new has run its own steps.
+    bool passosDoBotao_ = false;
     bool funcionarioFixo_ = false;
     bool empenhoFixo_ = false;
     bool objetoCustoTravado_ = false;

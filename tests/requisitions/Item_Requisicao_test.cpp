@@ -313,6 +313,24 @@ TEST_F(ItemJanela, APurchaseProcessMaterialBeyondStockIsNeverSaved) {
         });
         EXPECT_TRUE(item(1001, 105, QStringLiteral("1")).isNull());
     }
+    // Nor through the close prompt: its "Sim" runs the same steps.
+    messages.clear();
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("105"));
+            digita(j->DBEdit2, QStringLiteral("5"), j->DBEdit11);
+            digita(j->DBEdit5, QStringLiteral("3101"), j->DBEdit3);
+            messages.answer(ui::MsgButton::Yes);  // "Dados alterados. Deseja gravar o registro?"
+            messages.answer(ui::MsgButton::No);   // no purchase request
+            j->B_Sair->click();
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(messages.texts().size(), 2);
+            messages.answer(ui::MsgButton::No);  // leave without saving
+            j->B_Sair->click();
+        });
+    });
+    EXPECT_TRUE(item(1001, 105, QStringLiteral("1")).isNull());
+
     // Within the stock it is saved as any other.
     messages.clear();
     abre(1001, [&] {

@@ -157,6 +157,25 @@ TEST_F(DataEditTest, ARefusalSendingTheFocusElsewhereIsShownOnce) {
     EXPECT_EQ(saidasDestino, 0);
 }
 
+// Two fields that each refuse and keep the user: a refusal moving the focus
+// does not run the check of the field it leaves, so one message is shown and
+// the focus settles.
+TEST_F(DataEditTest, TwoRefusingFieldsDoNotSendTheFocusBackAndForth) {
+    q.open();
+    ui::DBEdit* a = edit("NOME");
+    ui::DBEdit* b = edit("VALOR");
+    a->onExit = [&] { throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("A"), a); };
+    b->onExit = [&] { throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("B"), b); };
+    ASSERT_TRUE(uitest::showActive(&window));
+    testsupport::ScriptedMessages mensagens;
+    a->setFocus();
+    b->setFocus(Qt::TabFocusReason);  // leaving A: A refuses and takes the focus back from B
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("A")});
+    EXPECT_TRUE(a->hasFocus());
+}
+
 TEST_F(DataEditTest, EscDropsTheTypedText) {
     q.open();
     ui::DBEdit* e = edit("NOME");
