@@ -221,10 +221,14 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo* lista
     criaComponentes();
 
     Q_Item_Requisicao->setSql(requisicao::sqlItensRequisicao());
+    // A server function's result: declared, so it shows as the number it is.
+    Q_Item_Requisicao->setFieldType(QStringLiteral("CUSTO_MEDIO"), db::FieldType::Float);
     requisicao::configuraAtualizacaoItens(*UpdateSQL1);
     Q_Item_Requisicao->setCachedUpdates(true);
     Q_Item_Requisicao->setUpdateObject(UpdateSQL1);
     Q_Item_Requisicao->afterOpen = [this](db::Query&) { Q_Item_RequisicaoAfterOpen(); };
+    Q_Item_Requisicao->afterInsert = [this](db::Query&) { Q_Item_RequisicaoAfterInsert(); };
+    Q_Item_Requisicao->beforePost = [this](db::Query&) { Q_Item_RequisicaoBeforePost(); };
     Q_Familia_Grupo->setSql(kFamiliaGrupo);
     Q_CotaConsumo->setSql(kCotaConsumo);
     Q_Requisicao_atualiza->setSql(kRequisicaoAtualiza);
@@ -257,6 +261,15 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo* lista
     ui::bind(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
     ui::bind(btnBem, &QAbstractButton::clicked, this, [this] { btnBemClick(); });
     ui::bind(B_Print, &QAbstractButton::clicked, this, [this] { B_PrintClick(); });
+
+    // Item actions.
+    ui::bind(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
+    ui::bind(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
+    ui::bind(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
+    ui::bind(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
+    ui::bind(b_estoque, &QAbstractButton::clicked, this, [this] { b_estoqueClick(); });
+    ui::bind(DBGrid1, &ui::DBGrid::dblClick, this, [this] { DBGrid1DblClick(); });
+    ui::bind(DBGrid1, &ui::DBGrid::titleClick, this, [this](int column, const QString&) { DBGrid1TitleClick(column); });
 
     // The grid menu's items run what the item buttons run, whatever the
     // buttons' own state: each item has its own enabled state.

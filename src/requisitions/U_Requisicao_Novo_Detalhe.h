@@ -9,12 +9,15 @@
 // before it is saved. The window owns the item dataset Q_Item_Requisicao.
 // One instance lives as long as the list window, which shows it modally
 // through NovoRegistro and AlteraRegistro.
+#include <QPointer>
 #include <QString>
 
 #include "framework/C_DetailGrid2.h"
+#include "requisitions/VerificaItem.h"
 
 class QFrame;
 class QLabel;
+class TF_Item_Requisicao_Novo2;
 class TF_Requisicao_Novo;
 
 namespace db {
@@ -67,6 +70,20 @@ public:
     void SpeedButton6Click();
     void btnBemClick();
     void Q_Item_RequisicaoAfterOpen();
+    // The defaults of a new item and the checks before an item is stored,
+    // whoever posts it (the item window's save, an approval).
+    void Q_Item_RequisicaoAfterInsert();
+    void Q_Item_RequisicaoBeforePost();
+
+    // ---- item actions
+    void SpeedButton3Click();  // add (also Adiciona1)
+    void SpeedButton4Click();  // change (also Modifica1)
+    void SpeedButton5Click();  // delete (also Exclui1)
+    void SpeedButton2Click();  // approve
+    void b_estoqueClick();     // stock consultation (also the grid's double click)
+    void DBGrid1DblClick();
+    // Re-sorts the items by the clicked column (again: the other way).
+    void DBGrid1TitleClick(int column);
 
     // ---- offered to the other requisition windows
     // Shows the employee of an employee requisition beside the date.
@@ -77,6 +94,12 @@ public:
     bool ExisteItemAprovado(int ano, int numero);
     // The requisition is attended and approved (or has an approver).
     bool requisicaoFechada() const;
+    // Posts the header, stores and commits it in a transaction of its own
+    // (or the one open), and puts it back in edit state.
+    void gravaCabecalho();
+    // What the item rules read besides the row: the item window's context
+    // while one is open, else one built from this window and the list.
+    requisicao::ContextoItem contextoItem();
 
     // ---- fields
     QString usuario;
@@ -85,6 +108,8 @@ public:
     int ano = 0;
 
     TF_Requisicao_Novo* lista() const { return lista_; }
+    // The item window of the action under way (null between actions).
+    QPointer<TF_Item_Requisicao_Novo2> F_Item_Requisicao_Novo2;
 
     // ---- components
     QFrame* ToolButton1 = nullptr;  // divider before B_Print
@@ -146,6 +171,19 @@ protected:
     virtual void ImprimeRequisicao() {}
 
 private:
+    // The current user's group right on the item's material (`coluna`:
+    // "requisitar" or "autoriza_requisicao"); no row counts as none.
+    bool direitoNoGrupo(const char* coluna);
+    // The item's approved quantity has a whole part other than 0.
+    bool itemAprovado() const;
+    // A new item window for one action.
+    TF_Item_Requisicao_Novo2* criaJanelaItem();
+    void liberaJanelaItem();
+    // Deletes the current item and commits at once.
+    void excluiItem();
+    int colunaOrdem_ = -1;
+    bool ordemDescendente_ = false;
+
     // The header field a lookup fills: the value goes in, then the exit step.
     void preencheCampo(ui::DBEdit* edit, const QString& campo, const QVariant& valor,
                        void (TF_Requisicao_Novo_Detalhe::*saida)());

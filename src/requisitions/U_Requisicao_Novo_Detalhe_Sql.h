@@ -31,6 +31,10 @@ extern const QStringList kBem;
 // An industrial service order of the requisition's company (:numero, :empresa).
 extern const QStringList kOrdemIndustrial;
 
+// The current user's rights on a material group (:grupo, :familia, :usuario).
+extern const QStringList kRequisitarGrupo;
+extern const QStringList kAutorizaGrupo;
+
 // The lookups (word searches).
 extern const QStringList kPesquisaTipo;
 extern const QString kPesquisaAlmoxarifado;

@@ -30,6 +30,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
 #include "requisitions/U_Consulta_Estoque.h"
+#include "requisitions/U_Item_Requisicao_Novo2_Sql.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_PesquisaMaterial.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe_Sql.h"
@@ -228,119 +229,31 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"VerificaItem_PesquisaObjetosCustoDoEmpenho", {},
          fonte(requisicao::sql::kPesquisaObjetosCusto + requisicao::sql::kObjetosCustoDoEmpenho)},
         // Requisition item window
-        {"ItemRequisicao_Bloqueio", {}, R"sql(select /*PRG #1497*/ tipo 
-  from orbex_mat.historico_bloqueio_material
- where data = (select max(data) from orbex_mat.historico_bloqueio_material
-                where codigo_material = :codigo_material)
-   and codigo_material = :codigo_material)sql"},
-        {"ItemRequisicao_ObjetoCustoDoBem", {}, R"sql(SELECT /*PRG# 1707*/ E.CODIGO_OBJETO_CUSTO FROM ORBEX_FIS.BEM E WHERE E.ID_BEM = :ID_BEM)sql"},
-        {"ItemRequisicao_InformarEquipamento", {}, R"sql(SELECT NVL(TM.INFORMAR_EQUIPAMENTO,0) INFORMAR_EQUIPAMENTO
-  FROM ORBEX_MAT.TIPO_MOVIMENTACAO TM
- WHERE TM.CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO)sql"},
-        {"ItemRequisicao_Solicitante", {}, R"sql(Select /*PRG# 1707*/ codigo_funcionario CODIGO from orbex_rh.funcionario where UPPER(username) = UPPER(:usuario))sql"},
-        {"ItemRequisicao_Endereco", {}, R"sql( SELECT EA.DESCRICAO 
-   FROM ORBEX_MAT.ESTOQUE E, ORBEX_MAT.ENDERECO_ALMOXARIFADO EA
-  WHERE EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO
-    AND E.CODIGO_MATERIAL = :MATERIAL
-    AND E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO)sql"},
-        {"ItemRequisicao_FuncionarioDoUsuario", {}, R"sql( SELECT /*PRG# 1707*/ CODIGO_FUNCIONARIO 
-   FROM ORBEX_RH.FUNCIONARIO 
-  WHERE USERNAME = :USUARIO )sql"},
-        {"ItemRequisicao_Funcionario", {}, R"sql( SELECT /*PRG# 1707*/ NOME, ID_ENTIDADE, CODIGO_OBJETO_CUSTO FROM ORBEX_RH.FUNCIONARIO 
-  WHERE CODIGO_FUNCIONARIO = :codigo_funcionario )sql"},
-        {"ItemRequisicao_PesquisaFuncionario", {}, R"sql( SELECT /*PRG# 1707*/ NOME "Nome"         , CODIGO_FUNCIONARIO "Funcionário"    FROM ORBEX_RH.FUNCIONARIO )sql"},
-        {"ItemRequisicao_Material", {}, R"sql(select /*PRG# 1707*/ m.nome, 
-       m.codigo_unidade_medida,
-       m.forma_compra,
-       m.codigo_familia, m.codigo_grupo, f.controla_cota_consumo 
- from orbex_mat.material m, orbex_mat.familia f 
-where m.codigo_material = :codigo_material and m.codigo_familia = f.codigo_familia and m.tipo_material = 'M')sql"},
-        {"ItemRequisicao_UnidadePadrao", {}, R"sql(select /*PRG# 1707*/ distinct u.descricao,
-       v.codigo_unidade_medida Codigo,
-       v.fator
-from (
-      select codigo_unidade_medida, 1 fator from orbex_mat.material
-       where codigo_material = :codigo_material
-      union all
-      select codigo_unidade_medida, quantidade_caixa fator from orbex_ven.produto
-       where codigo_material = :codigo_material
-      union all
-      select codigo_unidade_medida, fator_conversao fator from orbex_mat.unidade_equivalente
-       where codigo_material = :codigo_material
-      ) v, orbex_mat.unidade_medida u
-where u.codigo_unidade_medida = v.codigo_unidade_medida
-order by v.fator)sql"},
-        {"ItemRequisicao_DireitoDeRequisitar", {}, R"sql(SELECT /*PRG# 1707*/ nvl(requisitar,0) requisitar
-FROM ORBEX_MAT.grupo_usuario G,
-     ORBEX_MAT.material M
-WHERE M.codigo_material = :codigo_material
-  AND G.codigo_grupo = M.codigo_grupo
-  AND G.codigo_familia = M.codigo_familia
-  AND usuario = :usuario)sql"},
-        {"ItemRequisicao_EmpenhoDoGrupo", {}, R"sql( SELECT /*PRG# 1707*/ G.CODIGO_EMPENHO, E.DESCRICAO, COUNT(1) quantidade
-  FROM ORBEX_MAT.GRUPO G, ORBEX_MAT.FAMILIA F, ORBEX_MAT.MATERIAL M, ORBEX_GER.EMPENHO E
- WHERE F.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-   AND E.CODIGO_EMPENHO = G.CODIGO_EMPENHO
-   AND M.CODIGO_MATERIAL = :codigo_material
- GROUP BY G.CODIGO_EMPENHO, E.DESCRICAO)sql"},
-        {"ItemRequisicao_PesquisaMaterial", {}, R"sql(SELECT /*PRG# 1707*/M.Codigo_Material "Material", M.Nome "Nome"  FROM ORBEX_MAT.Material M WHERE M.TIPO_MATERIAL = 'M'
-   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
-                      where h1.data = (select max(h2.data)
-                                         from orbex_mat.historico_bloqueio_material h2
-                                        where h2.codigo_material = M.codigo_material)
-                        and h1.codigo_material = M.codigo_material ),'D'))sql"},
-        {"ItemRequisicao_PesquisaUnidade", {}, R"sql(select /*PRG# 1707*/ distinct u.descricao "Descrição", 
-       v.codigo_unidade_medida "Código" 
-from (
-      select codigo_unidade_medida, 1 fator from orbex_mat.material
-       where codigo_material = :codigo_material
-      union all
-      select codigo_unidade_medida, quantidade_caixa fator from orbex_ven.produto
-       where codigo_material = :codigo_material
-      union all
-      select codigo_unidade_medida, fator_conversao fator from orbex_mat.unidade_equivalente
-       where codigo_material = :codigo_material
-      ) v, orbex_mat.unidade_medida u
-where u.codigo_unidade_medida = v.codigo_unidade_medida)sql"},
-        {"ItemRequisicao_DescricaoObjetoCusto", {}, R"sql(SELECT DESCRICAO FROM ORBEX_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :1)sql"},
-        {"ItemRequisicao_ObjetoCustoAtivo", {}, R"sql(SELECT /*PRG# 1707*/ ativo from ORBEX_ger.objeto_custo
-where codigo_objeto_custo = :codigo_objeto_custo )sql"},
-        {"ItemRequisicao_NomeAlmoxarifado", {}, R"sql(SELECT NOME FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :1)sql"},
-
-        {"ItemRequisicao_PosicaoEstoque", {}, R"sql(SELECT /*PRG# 1707*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) disponivel,
-       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
-       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO,
-       (SELECT NVL(SUM(quantidade),0)
-          FROM orbex_mat.requisicao_reservado
-         WHERE codigo_material     = :material
-           AND codigo_almoxarifado = :almoxarifado) reservado
-  FROM Dual)sql"},
-        {"ItemRequisicao_CotaConsumo", {}, R"sql(  SELECT /*PRG# 1707*/ c.codigo_material,
-         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
-         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
-         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
-         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo
-    FROM orbex_mat.cota_consumo c
-   WHERE c.codigo_empresa = :codigo_empresa
-     AND c.ano = :ano
-     AND c.codigo_objeto_custo = :codigo_objeto_custo
-     AND c.codigo_material = :codigo_material)sql"},
-        {"ItemRequisicao_CustoMedio", {}, R"sql(SELECT TMP.* ,
-       ROUND(TMP.CUSTO_MEDIO * :QUANTIDADE,2) CUSTO_TOTAL
-  FROM (
-SELECT ROUND(ORBEX_MAT.CUSTO_MEDIO(:CODIGO_MATERIAL , TRUNC(SYSDATE) , :CODIGO_EMPRESA) , 2) CUSTO_MEDIO  ,
-       M.CODIGO_UNIDADE_MEDIDA
-  FROM ORBEX_MAT.MATERIAL M
-  WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
-      ) TMP)sql"},
-        {"ItemRequisicao_EstoqueDisponivel", {}, R"sql(SELECT /*PRG# 2055*/ orbex_mat.pkg_requisicao_reservado.saldo_disponivel(:material,:almoxarifado,trunc(sysdate)) ESTOQUE_DISPONIVEL,
-       orbex_mat.estoque_atual_almoxarifado (:material,:almoxarifado,trunc(sysdate)) ESTOQUE_MATERIAL,
-       orbex_mat.permite_estoque_negativo(:material) PERMITE_ESTOQUE_NEGATIVO FROM Dual)sql"},
-        {"ItemRequisicao_Conversao", {}, R"sql(select /*PRG# 1707*/ orbex_mat.pkg_conta_corrente_estoque.quantidade_convertida(:codigo_material,:quantidade,:codigo_unidade_medida) quantidade_convertida 
-from dual)sql"},
-        {"ItemRequisicao_EstoqueAtual", {}, R"sql(SELECT /*PRG# 1707*/ orbex_mat.estoque_atual_almoxarifado(:material,:almoxarifado,trunc(sysdate)) ESTOQUE FROM Dual)sql"},
+        {"ItemRequisicao_Bloqueio", {}, fonte(requisicao::item::kVerifica)},
+        {"ItemRequisicao_ObjetoCustoDoBem", {}, fonte(requisicao::item::kObjCusto)},
+        {"ItemRequisicao_InformarEquipamento", {}, fonte(requisicao::item::kInformarEquipamento)},
+        {"ItemRequisicao_Solicitante", {}, fonte(requisicao::item::kSolicitante)},
+        {"ItemRequisicao_Endereco", {}, fonte(requisicao::item::kEndereco)},
+        {"ItemRequisicao_FuncionarioDoUsuario", {}, fonte(requisicao::item::kFuncionarioDoUsuario)},
+        {"ItemRequisicao_Funcionario", {}, fonte(requisicao::item::kFuncionario)},
+        {"ItemRequisicao_PesquisaFuncionario", {}, fonte({requisicao::item::kPesquisaFuncionario})},
+        {"ItemRequisicao_Material", {}, fonte(requisicao::item::kMaterial)},
+        {"ItemRequisicao_UnidadePadrao", {}, fonte(requisicao::item::kUnidades)},
+        {"ItemRequisicao_DireitoDeRequisitar", {}, fonte(requisicao::item::kRequisitar)},
+        {"ItemRequisicao_EmpenhoDoGrupo", {}, fonte(requisicao::item::kEmpenhoDoGrupo)},
+        {"ItemRequisicao_PesquisaMaterial", {}, fonte({requisicao::item::kPesquisaMaterial})},
+        {"ItemRequisicao_PesquisaUnidade", {}, fonte(requisicao::item::kPesquisaUnidade)},
+        {"ItemRequisicao_DescricaoObjetoCusto", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_OBJETO_CUSTO"), QString()))},
+        {"ItemRequisicao_ObjetoCustoAtivo", {}, fonte(requisicao::item::kObjetoCustoAtivo)},
+        {"ItemRequisicao_NomeAlmoxarifado", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.ALMOXARIFADO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"), QString()))},
+        {"ItemRequisicao_PosicaoEstoque", {}, fonte(requisicao::item::kPosicaoEstoque)},
+        {"ItemRequisicao_CotaConsumo", {}, fonte(requisicao::item::kCotaConsumo)},
+        {"ItemRequisicao_CustoMedio", {}, fonte(requisicao::item::kCustoMedio)},
+        {"ItemRequisicao_EstoqueDisponivel", {}, fonte(requisicao::item::kEstoqueDisponivel)},
+        {"ItemRequisicao_Conversao", {}, fonte(requisicao::item::kConversao)},
+        {"ItemRequisicao_EstoqueAtual", {}, fonte(requisicao::item::kEstoqueAtual)},
+        {"DetalheRequisicao_DireitoDeRequisitar", {}, fonte(requisicao::detalhe::kRequisitarGrupo)},
+        {"DetalheRequisicao_DireitoDeAutorizar", {}, fonte(requisicao::detalhe::kAutorizaGrupo)},
         // Material search and stock consultation
         {"Estoque_Material", {}, fonte(consultaestoque::sql::kMaterial)},
         {"Estoque_NomeMaterial", {}, fonte(SqlBuscaCampo(QStringLiteral("ORBEX_MAT.Material"), QStringLiteral("Nome"), QStringLiteral("Codigo_Material"), QString()))},

@@ -1,11 +1,14 @@
 #include "platform/ui/DataLineEdit.h"
 
+#include <QApplication>
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include "platform/db/Field.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Refusal.h"
 
 namespace ui {
 
@@ -169,6 +172,12 @@ void DataLineEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // A pop-up or another window taking the focus is not leaving the edit.
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    // A refusal sending the user elsewhere: this edit was not left by the
+    // user; its text stays pending and is checked when the user leaves it.
+    if (Refusal::movingFocus()) return;
+    // Where the focus is going; a refusal that sends the user to another
+    // control moves it elsewhere, and the edit then leaves it there.
+    QWidget* const destino = QApplication::focusWidget();
     bool ok = true;
     guarded([&] {
         ok = false;
@@ -177,7 +186,8 @@ void DataLineEdit::focusOutEvent(QFocusEvent* e) {
         ok = true;
     });
     if (!ok) {
-        keepFocusAfterFailure();
+        const QWidget* agora = QApplication::focusWidget();
+        if (agora == destino || agora == this) keepFocusAfterFailure();
         return;
     }
     if (!pending_) load();  // back to the display form

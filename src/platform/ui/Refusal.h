@@ -30,6 +30,12 @@ public:
     // not focused already and can take the focus.
     void show() const;
 
+    // Whether a refusal is moving the focus to its control right now: the
+    // control that loses it was not left by the user, and its own exit
+    // check does not run (two fields refusing in turn would otherwise send
+    // the focus back and forth for ever).
+    static bool movingFocus();
+
 private:
     MsgKind kind_;
     QString caption_;

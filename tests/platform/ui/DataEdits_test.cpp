@@ -8,6 +8,8 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Refusal.h"
+#include "support/WidgetTestSupport.h"
 
 namespace {
 
@@ -130,6 +132,48 @@ TEST_F(DataEditTest, ExitHandlerRunsAfterTheWriteAndCanKeepTheFocus) {
     EXPECT_EQ(seen.last(), "X");
     EXPECT_TRUE(e->hasFocus()) << "a failed exit validation keeps the focus";
     EXPECT_TRUE(hook.messages.isEmpty()) << "Abort shows nothing more";
+}
+
+// An exit refusal that sends the user to another control leaves the focus
+// there: the edit does not take it back, so neither control's exit runs
+// again and the message is shown once.
+TEST_F(DataEditTest, ARefusalSendingTheFocusElsewhereIsShownOnce) {
+    q.open();
+    ui::DBEdit* e = edit("NOME");
+    ui::DBEdit* destino = edit("VALOR");
+    int saidasDestino = 0;
+    destino->onExit = [&] { ++saidasDestino; };
+    e->onExit = [&] {
+        throw ui::Refusal(ui::MsgKind::Warning, QStringLiteral("Aviso"), QStringLiteral("Recusado"), destino);
+    };
+    ASSERT_TRUE(uitest::showActive(&window));
+    testsupport::ScriptedMessages mensagens;
+    retype(e, "y");
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Recusado")});
+    EXPECT_TRUE(destino->hasFocus());
+    EXPECT_EQ(saidasDestino, 0);
+}
+
+// Two fields that each refuse and keep the user: a refusal moving the focus
+// does not run the check of the field it leaves, so one message is shown and
+// the focus settles.
+TEST_F(DataEditTest, TwoRefusingFieldsDoNotSendTheFocusBackAndForth) {
+    q.open();
+    ui::DBEdit* a = edit("NOME");
+    ui::DBEdit* b = edit("VALOR");
+    a->onExit = [&] { throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("A"), a); };
+    b->onExit = [&] { throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("B"), b); };
+    ASSERT_TRUE(uitest::showActive(&window));
+    testsupport::ScriptedMessages mensagens;
+    a->setFocus();
+    b->setFocus(Qt::TabFocusReason);  // leaving A: A refuses and takes the focus back from B
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("A")});
+    EXPECT_TRUE(a->hasFocus());
 }
 
 TEST_F(DataEditTest, EscDropsTheTypedText) {
