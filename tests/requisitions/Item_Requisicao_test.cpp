@@ -415,4 +415,26 @@ TEST_F(ItemJanela, SavingFromTheCommitmentFieldSavesWhatWasTyped) {
     EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_EMPENHO")).toDouble(), 3101);
 }
 
+// Letters in the quantity are refused where they were typed: the user stays
+// in the field, and the quantity typed next is converted and saved.
+TEST_F(ItemJanela, LettersInTheQuantityKeepTheUserThere) {
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("100"));
+            digita(j->DBEdit2, QStringLiteral("ab5"), j->DBEdit11);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), j->DBEdit2);
+            digita(j->DBEdit2, QStringLiteral("4"), j->DBEdit11);
+            EXPECT_EQ(doItem("QUANTIDADE_REQUISITADA").toDouble(), 4);
+            digita(j->DBEdit5, QStringLiteral("3101"), j->DBEdit3);
+            j->B_Grava->click();
+            EXPECT_FALSE(j->isVisible());
+        });
+    });
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.front().contains(QStringLiteral("não é um valor numérico válido")));
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 100, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 4);
+}
+
 }  // namespace

@@ -178,6 +178,7 @@ void DataLineEdit::focusOutEvent(QFocusEvent* e) {
     // Where the focus is going; a refusal that sends the user to another
     // control moves it elsewhere, and the edit then leaves it there.
     QWidget* const destino = QApplication::focusWidget();
+    const int movidos = Refusal::focusMoves();
     bool ok = true;
     guarded([&] {
         ok = false;
@@ -186,8 +187,13 @@ void DataLineEdit::focusOutEvent(QFocusEvent* e) {
         ok = true;
     });
     if (!ok) {
+        // The user stays here unless the failure chose another control. The
+        // focus may be nowhere for a moment after a message box closes (the
+        // window is being activated again): that is not a choice.
         const QWidget* agora = QApplication::focusWidget();
-        if (agora == destino || agora == this) keepFocusAfterFailure();
+        const bool escolheuOutro =
+            Refusal::focusMoves() != movidos || (agora && agora != destino && agora != this && agora->window() == window());
+        if (!escolheuOutro) keepFocusAfterFailure();
         return;
     }
     if (!pending_) load();  // back to the display form

@@ -35,6 +35,10 @@ public:
     // check does not run (two fields refusing in turn would otherwise send
     // the focus back and forth for ever).
     static bool movingFocus();
+    // How many times a refusal has sent the user to its control: a caller
+    // compares it before and after an operation to tell whether a refusal
+    // chose where the focus goes.
+    static int focusMoves();
 
 private:
     MsgKind kind_;
