@@ -8,6 +8,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Refusal.h"
 #include "support/WidgetTestSupport.h"
 
@@ -132,6 +133,27 @@ TEST_F(DataEditTest, ExitHandlerRunsAfterTheWriteAndCanKeepTheFocus) {
     EXPECT_EQ(seen.last(), "X");
     EXPECT_TRUE(e->hasFocus()) << "a failed exit validation keeps the focus";
     EXPECT_TRUE(hook.messages.isEmpty()) << "Abort shows nothing more";
+}
+
+// The error box of a value the field cannot take may leave the focus nowhere
+// for a moment when it closes (the window is being activated again): the
+// user is still sent back to the edit, not on to the next control.
+TEST_F(DataEditTest, AnUntakableValueKeepsTheUserWhenTheErrorBoxLeavesNoFocus) {
+    q.open();
+    ui::DBEdit* e = edit("VALOR");
+    ASSERT_TRUE(uitest::showActive(&window));
+    QStringList erros;
+    ui::ExceptionHook::set([&](std::exception_ptr p) {
+        erros << ui::exceptionText(p);
+        if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+    });
+    retype(e, "abc");
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ui::ExceptionHook::set({});
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(e->text(), "abc");
 }
 
 // An exit refusal that sends the user to another control leaves the focus
