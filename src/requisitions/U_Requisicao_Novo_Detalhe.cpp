@@ -23,6 +23,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/SearchKey.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/U_Imprime_Requisicao.h"
 #include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
@@ -469,6 +470,11 @@ void TF_Requisicao_Novo_Detalhe::B_NovoClick() {
 }
 
 void TF_Requisicao_Novo_Detalhe::B_PrintClick() { ImprimeRequisicao(); }
+
+void TF_Requisicao_Novo_Detalhe::ImprimeRequisicao() {
+    if (db::Query* h = cabecalho())
+        TF_Imprime_Requisicao::Imprime(this, *h, *Q_Item_Requisicao, lista_ && lista_->listaFuncionarios());
+}
 
 void TF_Requisicao_Novo_Detalhe::DBEdit2Exit() {
     db::Query* h = cabecalho();

@@ -166,9 +166,9 @@ public:
     ui::LangComponent* siLang_Requisicao_Novo_Detalhe = nullptr;
 
 protected:
-    // The requisition print; the print form is added with the print of
-    // requisitions.
-    virtual void ImprimeRequisicao() {}
+    // Prints the requisition shown over its items (TF_Imprime_Requisicao);
+    // the employee line follows the list's choice of employee requisitions.
+    virtual void ImprimeRequisicao();
 
 private:
     // The current user's group right on the item's material (`coluna`:

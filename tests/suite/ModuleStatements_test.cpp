@@ -30,6 +30,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
 #include "requisitions/U_Consulta_Estoque.h"
+#include "requisitions/U_Imprime_Requisicao_Sql.h"
 #include "requisitions/U_Item_Requisicao_Novo2_Sql.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_PesquisaMaterial.h"
@@ -160,6 +161,7 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"DetalheRequisicao_ExcluiItem", {}, fonte(atualizacaoItens().deleteSql())},
         {"DetalheRequisicao_FamiliaGrupo", {}, fonte(requisicao::detalhe::kFamiliaGrupo)},
         {"DetalheRequisicao_Funcionario", {}, fonte(requisicao::detalhe::kFuncionario)},
+        {"ImprimeRequisicao_NomeFuncionario", {}, fonte(requisicao::impressao::kNomeFuncionario)},
         {"DetalheRequisicao_GatilhoDeWorkflow", {}, fonte(requisicao::detalhe::kGatilhosWorkflow)},
         {"DetalheRequisicao_DireitoDeExcluir", {}, fonte(requisicao::detalhe::kExcluirRequisicao)},
         {"DetalheRequisicao_ExisteItemAprovado", {}, fonte(requisicao::detalhe::kItemAprovado)},
