@@ -1,5 +1,6 @@
 #include "requisitions/U_Imprime_Requisicao.h"
 
+#include <cmath>
 #include <memory>
 
 #include "database/U_Rotinas.h"
@@ -14,21 +15,21 @@
 
 const QList<TColunaRequisicao> kColunasRequisicao{
     {"Código", "CODIGO_MATERIAL", Qt::AlignLeft, "", 48},
-    {"Material", "Nome Material", Qt::AlignLeft, "", 178},
+    {"Material", "Nome Material", Qt::AlignLeft, "", 170},
     {"Obj. Custo", "CODIGO_OBJETO_CUSTO", Qt::AlignRight, "", 56},
     {"Almox.", "CODIGO_ALMOXARIFADO", Qt::AlignRight, "", 40},
     {"Quantidade", "QUANTIDADE_DIGITADA", Qt::AlignRight, ",0.000", 76},
     {"Un.", "CODIGO_UNIDADE_DIGITADA", Qt::AlignLeft, "", 28},
     {"Quantidade Principal", "QUANTIDADE_REQUISITADA", Qt::AlignRight, ",0.000", 118},
     {"Un.", "CODIGO_UNIDADE_MEDIDA", Qt::AlignLeft, "", 28},
-    {"Valor", "VALOR_SAIDA", Qt::AlignRight, ",0.00", 114},
+    {"Valor", "VALOR_SAIDA", Qt::AlignRight, ",0.00", 106},
 };
 
 namespace {
 
 // Item columns sit this far apart; the last ends at the band's right edge
 // on the standing page (8 gaps + the widths above = 718).
-constexpr int kEspaco = 4;
+constexpr int kEspaco = 6;
 constexpr int kLinha = 16;
 
 QFont fonteDoRelatorio() {
@@ -55,9 +56,11 @@ TF_Imprime_Requisicao::TF_Imprime_Requisicao(QObject* parent) : TF_Relatorio_Def
     QRBand2->setHeight(68);
     QRShape1->setTop(62);
     const int esquerda = QRLabel1->left();  // beside the logo, under the title
-    QRLabel17 = rotulo(QRBand2, QStringLiteral("QRLabel17"), QStringLiteral("Funcionário:"), esquerda, 42, 80);
-    QRLabel18 = rotulo(QRBand2, QStringLiteral("QRLabel18"), QString(), esquerda + 84, 42, largura - esquerda - 84,
-                       false);
+    QRLabel17 = rotulo(QRBand2, QStringLiteral("QRLabel17"), QStringLiteral("Funcionário:"), esquerda, 42, 0);
+    QRLabel17->setWidth(static_cast<int>(
+        std::ceil(report::TextPrintable::measure(QRLabel17->font(), QRLabel17->caption()).width()) + 4));
+    QRLabel18 = rotulo(QRBand2, QStringLiteral("QRLabel18"), QString(), QRLabel17->right() + 4, 42,
+                       largura - QRLabel17->right() - 4, false);
     for (report::Label* l : {QRLabel17, QRLabel18}) {
         l->setEnabled(false);
         l->setVisible(false);

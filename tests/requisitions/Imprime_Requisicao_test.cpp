@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextPrintable.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/SpeedButton.h"
@@ -137,6 +138,8 @@ TEST_F(ImprimeRequisicao, EmployeeRequisitionNamesTheEmployee) {
     EXPECT_TRUE(nome.visible);
     EXPECT_EQ(nome.text, QStringLiteral("Carla Dias"));
     EXPECT_EQ(nome.bandKind, report::BandKind::PageHeader);
+    EXPECT_GE(rotulo.width, report::TextPrintable::measure(rotulo.font, rotulo.text).width()) << "not cut";
+    EXPECT_LE(rotulo.right(), nome.x);
     EXPECT_EQ(elemento(*l, "QRLabel1").text, QStringLiteral("Requisição : ") +
                                                   lista->Q_Requisicao->fieldByName(QStringLiteral("Requisição")).asString());
     EXPECT_EQ(linhas(*l).size(), 2);
