@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "requisitions/RegrasAprovacao.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 
@@ -51,6 +52,13 @@ TF_Requisicao_Novo_Cota_Consumo::TF_Requisicao_Novo_Cota_Consumo(QWidget* parent
     });
     DBGrid1->setDataSource(DS_Detalhes);
     clientLayout()->addWidget(DBGrid1, 1);
+
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_Requisicao_Novo_Cota_Consumo"));
+    lang->addTexts({
+        {"", "windowTitle", "Detalhes Cota Consumo", "Detalles Cuota Consumo", "Consumption Quota Details"},
+        {"B_Sair", "text", "&Sair", "&Salir", "E&xit"},
+    });
 }
 
 void TF_Requisicao_Novo_Cota_Consumo::abre(bool consumido, const Filtro& f) {
