@@ -91,21 +91,42 @@ void exigePermissao(const ItemAprovacao& item, const QString& usuario) {
             "Operação não permitida. O usuário atual não possui permissão de modificar este produto !"));
 }
 
+namespace {
+
+// The quota statement prepared once and opened for each item.
+class LeitorDeCota {
+public:
+    explicit LeitorDeCota(const ContextoAprovacao& ctx) {
+        q_.setDatabaseName(QStringLiteral("Data_Base"));
+        q_.setSql(sql::kCotaConsumo);
+        q_.paramByName(QStringLiteral("mes")).setValue(ctx.mes);
+        q_.paramByName(QStringLiteral("codigo_empresa")).setValue(ctx.empresa);
+        q_.paramByName(QStringLiteral("ano")).setValue(ctx.ano);
+    }
+    std::optional<Cota> le(std::optional<double> objetoCusto, double material) {
+        if (!objetoCusto) return std::nullopt;
+        q_.close();
+        q_.paramByName(QStringLiteral("codigo_objeto_custo")).setValue(*objetoCusto);
+        q_.paramByName(QStringLiteral("codigo_material")).setValue(material);
+        q_.open();
+        if (q_.isEmpty()) return std::nullopt;
+        Cota c;
+        c.cota = numero(q_.fieldByName(QStringLiteral("cota")));
+        c.requisitado = numero(q_.fieldByName(QStringLiteral("requisitado")));
+        c.consumido = numero(q_.fieldByName(QStringLiteral("consumido")));
+        c.saldo = numero(q_.fieldByName(QStringLiteral("saldo")));
+        c.tipo = q_.fieldByName(QStringLiteral("tipo_cota")).asString();
+        return c;
+    }
+
+private:
+    db::Query q_;
+};
+
+}  // namespace
+
 std::optional<Cota> carregaCota(const ContextoAprovacao& ctx, std::optional<double> objetoCusto, double material) {
-    if (!objetoCusto) return std::nullopt;
-    auto q = AbreConsulta(sql::kCotaConsumo, {{QStringLiteral("mes"), ctx.mes},
-                                              {QStringLiteral("codigo_empresa"), ctx.empresa},
-                                              {QStringLiteral("ano"), ctx.ano},
-                                              {QStringLiteral("codigo_objeto_custo"), *objetoCusto},
-                                              {QStringLiteral("codigo_material"), material}});
-    if (q->isEmpty()) return std::nullopt;
-    Cota c;
-    c.cota = numero(q->fieldByName(QStringLiteral("cota")));
-    c.requisitado = numero(q->fieldByName(QStringLiteral("requisitado")));
-    c.consumido = numero(q->fieldByName(QStringLiteral("consumido")));
-    c.saldo = numero(q->fieldByName(QStringLiteral("saldo")));
-    c.tipo = q->fieldByName(QStringLiteral("tipo_cota")).asString();
-    return c;
+    return LeitorDeCota(ctx).le(objetoCusto, material);
 }
 
 QList<ItemAprovacao> itensDaRequisicao(const ContextoAprovacao& ctx) {
@@ -114,6 +135,7 @@ QList<ItemAprovacao> itensDaRequisicao(const ContextoAprovacao& ctx) {
     auto q = AbreConsulta(texto, {{QStringLiteral("ANO_REQUISICAO"), ctx.ano},
                                   {QStringLiteral("NUMERO_REQUISICAO"), ctx.numero}});
     QList<ItemAprovacao> itens;
+    LeitorDeCota cotas(ctx);
     for (q->first(); !q->eof(); q->next()) {
         ItemAprovacao i;
         i.material = q->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat();
@@ -123,7 +145,7 @@ QList<ItemAprovacao> itensDaRequisicao(const ContextoAprovacao& ctx) {
         i.requisitada = q->fieldByName(QStringLiteral("QUANTIDADE_REQUISITADA")).asFloat();
         i.aprovada = q->fieldByName(QStringLiteral("QUANTIDADE_APROVADA")).asFloat();
         i.controlaCota = q->fieldByName(QStringLiteral("CONTROLA_COTA_CONSUMO")).asFloat() == 1;
-        if (i.controlaCota) i.cota = carregaCota(ctx, i.objetoCusto, i.material);
+        if (i.controlaCota) i.cota = cotas.le(i.objetoCusto, i.material);
         itens.append(i);
     }
     return itens;
@@ -158,10 +180,15 @@ int aprovaTodos(const ContextoAprovacao& ctx) {
                                                          {QStringLiteral("usuario"), ctx.nomeUsuario}});
         QList<double> materiais;
         for (aprovar->first(); !aprovar->eof(); aprovar->next()) materiais.append(aprovar->field(0).asFloat());
-        for (double material : materiais)
-            executa(sql::kAprovaItemTodo, {{QStringLiteral("ano_requisicao"), ctx.ano},
-                                           {QStringLiteral("numero_requisicao"), ctx.numero},
-                                           {QStringLiteral("codigo_material"), material}});
+        db::Query aprova;
+        aprova.setDatabaseName(QStringLiteral("Data_Base"));
+        aprova.setSql(sql::kAprovaItemTodo);
+        aprova.paramByName(QStringLiteral("ano_requisicao")).setValue(ctx.ano);
+        aprova.paramByName(QStringLiteral("numero_requisicao")).setValue(ctx.numero);
+        for (double material : materiais) {
+            aprova.paramByName(QStringLiteral("codigo_material")).setValue(material);
+            aprova.execSql();
+        }
         auto resto = AbreConsulta(sql::kRestamNaoAprovados,
                                   {{QStringLiteral("ano"), ctx.ano}, {QStringLiteral("numero"), ctx.numero}});
         restam = static_cast<int>(resto->field(0).asFloat());

@@ -15,9 +15,11 @@
 #include "requisitions/ItemFixture.h"
 #include "requisitions/RegrasAprovacao.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo.h"
+#include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Cota_Consumo.h"
 #include "framework/C_Global_Form.h"
 #include "framework/NumEdit.h"
+#include "platform/ui/ModalRunner.h"
 
 namespace {
 
@@ -319,6 +321,27 @@ TEST_F(JanelaAprovacao, MostraACotaDoItemEFiltraPorAprovacao) {
     w->RadioButton1->setChecked(true);
     EXPECT_EQ(w->Q_Item_Requisicao->recordCount(), 1);
     w->Free();
+}
+
+TEST_F(JanelaAprovacao, ConsultarDaListaAbreAJanelaSoParaConsulta) {
+    auto* lista = framework::CreateForm<TF_Requisicao_Novo>();
+    lista->show();
+    ASSERT_TRUE(lista->Q_Requisicao->locate(QStringLiteral("NUMERO_REQUISICAO"), 1011.0));
+    int aberturas = 0;
+    modal.setDriver([&](QWidget* w) {
+        auto* aprovacao = qobject_cast<TF_Aprovar_Requisicao_Novo*>(w);
+        EXPECT_TRUE(aprovacao);
+        if (aprovacao) {
+            ++aberturas;
+            EXPECT_TRUE(aprovacao->consulta);
+            EXPECT_FALSE(aprovacao->b_aprovar_todas->isEnabled());
+            EXPECT_EQ(aprovacao->Q_Item_Requisicao->recordCount(), 2);
+        }
+        return int(ui::mrCancel);
+    });
+    lista->sbConsultarClick();
+    EXPECT_EQ(aberturas, 1);
+    lista->Free();
 }
 
 }  // namespace
