@@ -207,4 +207,22 @@ void TF_Aprovar_Requisicao_Novo::criaTraducoes() {
         {"Label7", "text", "Consumido", "Consumido", "Consumed"},
         {"Label10", "text", "Saldo", "Saldo", "Balance"},
     });
+    siLang_Aprovar_Requisicao_Novo->addCustom([this](int idioma) {
+        static const char* const kTitulos[][3] = {
+            {"Material", "Material", "Material"},
+            {"Nome", "Nombre", "Name"},
+            {"Qtd. Requisitada", "Cant. Solicitada", "Requested Qty."},
+            {"Unid.", "Unid.", "Unit"},
+            {"Qtd. Aprovada", "Cant. Aprobada", "Approved Qty."},
+            {"Obj. Custo", "Obj. Costo", "Cost Obj."},
+            {"Descrição Objeto Custo", "Descripción Objeto Costo", "Cost Object Description"},
+        };
+        const int i = idioma >= 1 && idioma <= 3 ? idioma - 1 : 0;
+        for (int c = 0; c < 7; ++c) {
+            db::GridColumn col = DBGrid1->column(c);
+            col.caption = QString::fromUtf8(kTitulos[c][i]);
+            DBGrid1->setColumn(c, col);
+        }
+    });
+    siLang_Aprovar_Requisicao_Novo->apply();
 }

@@ -59,6 +59,23 @@ TF_Requisicao_Novo_Cota_Consumo::TF_Requisicao_Novo_Cota_Consumo(QWidget* parent
         {"", "windowTitle", "Detalhes Cota Consumo", "Detalles Cuota Consumo", "Consumption Quota Details"},
         {"B_Sair", "text", "&Sair", "&Salir", "E&xit"},
     });
+    lang->addCustom([this](int idioma) {
+        static const char* const kTitulos[][3] = {
+            {"Requisição", "Requisición", "Requisition"},
+            {"Ano", "Año", "Year"},
+            {"Data Consumo", "Fecha Consumo", "Consumption Date"},
+            {"Quantidade", "Cantidad", "Quantity"},
+            {"Solicitante", "Solicitante", "Requester"},
+            {"Data Requisição", "Fecha Requisición", "Requisition Date"},
+        };
+        const int i = idioma >= 1 && idioma <= 3 ? idioma - 1 : 0;
+        for (int c = 0; c < 6; ++c) {
+            db::GridColumn col = DBGrid1->column(c);
+            col.caption = QString::fromUtf8(kTitulos[c][i]);
+            DBGrid1->setColumn(c, col);
+        }
+    });
+    lang->apply();
 }
 
 void TF_Requisicao_Novo_Cota_Consumo::abre(bool consumido, const Filtro& f) {
