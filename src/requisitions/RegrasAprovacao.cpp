@@ -1,6 +1,7 @@
 #include "requisitions/RegrasAprovacao.h"
 
 #include <QVariant>
+#include <algorithm>
 
 #include "database/U_Rotinas.h"
 #include "platform/db/Database.h"
@@ -56,12 +57,17 @@ Periodo periodoDaCota(const QString& tipo, int mes, int mesInicialAtual) {
 QDate inicioDoPeriodo(int ano, const Periodo& p) { return QDate(ano, p.mesInicial, 1); }
 QDate fimDoPeriodo(int ano, const Periodo& p) { return QDate(ano, p.mesFinal, 1).addMonths(1); }
 
+double saldoParaOItem(const ItemAprovacao& item) {
+    const double proprio = item.aprovada > 0 ? std::max(0.0, item.aprovada - item.retirada) : 0;
+    return (item.cota ? item.cota->saldo.value_or(0) : 0) + proprio;
+}
+
 double quantidadeAAprovar(const ItemAprovacao& item) {
     const double quantidade = item.aprovada != 0 ? item.aprovada : item.requisitada;
     if (!item.controlaCota) return quantidade;
     if (!item.cota)
         erro(QStringLiteral("Atençäo! Este material não possui cota para o Objeto de Custo informado! "));
-    if (item.cota->saldo.value_or(0) < quantidade)
+    if (saldoParaOItem(item) < quantidade)
         erro(QStringLiteral("Atençäo! Este material atingiu a cota de consumo para o Objeto de Custo informado! "));
     return quantidade;
 }
@@ -72,7 +78,7 @@ void verificaCotasDeTodos(const QList<ItemAprovacao>& itens) {
         if (!item.cota)
             erro(QStringLiteral("Atenção! O material (") + codigo(item.material) +
                  QStringLiteral(") não possui cota para o Objeto de Custo informado! "));
-        if (item.cota->saldo.value_or(0) < item.requisitada)
+        if (saldoParaOItem(item) < item.requisitada)
             erro(QStringLiteral("Atenção! O material (") + codigo(item.material) +
                  QStringLiteral(") atingiu a cota de consumo para o Objeto de Custo informado! "));
     }
@@ -144,6 +150,7 @@ QList<ItemAprovacao> itensDaRequisicao(const ContextoAprovacao& ctx) {
         i.objetoCusto = numero(q->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")));
         i.requisitada = q->fieldByName(QStringLiteral("QUANTIDADE_REQUISITADA")).asFloat();
         i.aprovada = q->fieldByName(QStringLiteral("QUANTIDADE_APROVADA")).asFloat();
+        i.retirada = q->fieldByName(QStringLiteral("QUANTIDADE_RETIRADA")).asFloat();
         i.controlaCota = q->fieldByName(QStringLiteral("CONTROLA_COTA_CONSUMO")).asFloat() == 1;
         if (i.controlaCota) i.cota = cotas.le(i.objetoCusto, i.material);
         itens.append(i);

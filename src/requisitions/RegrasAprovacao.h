@@ -45,6 +45,7 @@ struct ItemAprovacao {
     std::optional<double> objetoCusto;
     double requisitada = 0;
     double aprovada = 0;
+    double retirada = 0;
     bool controlaCota = false;
     // The quota row of the item; none when the item has no quota row.
     std::optional<Cota> cota;
@@ -61,6 +62,10 @@ struct ContextoAprovacao {
 };
 
 // ---- checks over rows
+// The quota balance left for the item: the quota's balance plus what the
+// item itself already holds of it (approved less withdrawn), since the
+// balance already counts an approved item and must not count it twice.
+double saldoParaOItem(const ItemAprovacao& item);
 // The quantity "Aprovar" approves: an approved quantity other than 0 stays,
 // 0 becomes the requested quantity. Under quota control the item must have a
 // quota row whose balance covers it.

@@ -66,6 +66,7 @@ aprovacao::ItemAprovacao TF_Aprovar_Requisicao_Novo::itemAtual() const {
     i.objetoCusto = numero(q.findField(QStringLiteral("CODIGO_OBJETO_CUSTO")));
     i.requisitada = q.fieldByName(QStringLiteral("QUANTIDADE_REQUISITADA")).asFloat();
     i.aprovada = q.fieldByName(QStringLiteral("QUANTIDADE_APROVADA")).asFloat();
+    i.retirada = q.fieldByName(QStringLiteral("QUANTIDADE_RETIRADA")).asFloat();
     i.controlaCota = q.fieldByName(QStringLiteral("CONTROLA_COTA_CONSUMO")).asFloat() == 1;
     i.cota = cota_;
     return i;
@@ -160,7 +161,7 @@ void TF_Aprovar_Requisicao_Novo::depoisDaAcao() {
 }
 
 void TF_Aprovar_Requisicao_Novo::b_aprovarClick() {
-    if (consulta || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
+    if (!b_aprovar->isEnabled() || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
     struct Depois {
         TF_Aprovar_Requisicao_Novo* w;
         ~Depois() { ui::guarded([this] { w->depoisDaAcao(); }); }
@@ -170,7 +171,7 @@ void TF_Aprovar_Requisicao_Novo::b_aprovarClick() {
 }
 
 void TF_Aprovar_Requisicao_Novo::b_nao_aprovarClick() {
-    if (consulta || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
+    if (!b_nao_aprovar->isEnabled() || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
     struct Depois {
         TF_Aprovar_Requisicao_Novo* w;
         ~Depois() { ui::guarded([this] { w->depoisDaAcao(); }); }
@@ -179,7 +180,7 @@ void TF_Aprovar_Requisicao_Novo::b_nao_aprovarClick() {
 }
 
 void TF_Aprovar_Requisicao_Novo::b_aprovar_todasClick() {
-    if (consulta) return;
+    if (!b_aprovar_todas->isEnabled()) return;
     const int restam = aprovacao::aprovaTodos(contexto());
     if (restam > 0) {
         QApplication::beep();
@@ -192,7 +193,7 @@ void TF_Aprovar_Requisicao_Novo::b_aprovar_todasClick() {
 }
 
 void TF_Aprovar_Requisicao_Novo::edtQtdAprovadaExit() {
-    if (consulta || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
+    if (edtQtdAprovada->isReadOnly() || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
     const aprovacao::ItemAprovacao item = itemAtual();
     const double digitada = edtQtdAprovada->Value();
     if (digitada == item.aprovada) return;

@@ -91,6 +91,9 @@ TEST(QuantidadeAAprovar, MantemOQueJaFoiAprovadoEAprovaOPedidoQuandoZero) {
     EXPECT_EQ(aprovacao::quantidadeAAprovar(item(10, 5, false, std::nullopt, false)), 5);
     EXPECT_EQ(aprovacao::quantidadeAAprovar(item(10, 0, false, std::nullopt, false)), 10);
     EXPECT_EQ(aprovacao::quantidadeAAprovar(item(10, 5, true, 5)), 5);
+    // The balance already counts the 5 the item holds: approving it again
+    // is not refused for a balance of 0.
+    EXPECT_EQ(aprovacao::quantidadeAAprovar(item(10, 5, true, 0)), 5);
 }
 
 TEST(QuantidadeAAprovar, RecusaSemCotaOuComSaldoInsuficiente) {
