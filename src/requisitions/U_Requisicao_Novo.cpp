@@ -29,6 +29,7 @@
 #include "platform/ui/Refusal.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/U_Aprovar_Requisicao_Novo.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
 #include "requisitions/U_Requisicao_Novo_Sql.h"
@@ -444,7 +445,17 @@ void TF_Requisicao_Novo::sbConsultarClick() {
     AbreAprovacao(true, UsuarioDoBanco().trimmed().toUpper());
 }
 
-void TF_Requisicao_Novo::AbreAprovacao(bool, const QString&) {}
+void TF_Requisicao_Novo::AbreAprovacao(bool consulta, const QString& nome_usuario) {
+    auto* aprovacao = framework::CreateForm<TF_Aprovar_Requisicao_Novo>(this);
+    struct Libera {
+        TF_Aprovar_Requisicao_Novo* w;
+        ~Libera() { w->Free(); }
+    } libera{aprovacao};
+    aprovacao->consulta = consulta;
+    aprovacao->nome_usuario = nome_usuario;
+    aprovacao->setLista(Q_Requisicao);
+    ui::ModalRunner::exec(aprovacao);
+}
 
 // ---- filter, print, sort --------------------------------------------------------------
 

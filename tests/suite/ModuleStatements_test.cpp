@@ -29,6 +29,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
+#include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Imprime_Requisicao_Sql.h"
 #include "requisitions/U_Item_Requisicao_Novo2_Sql.h"
@@ -55,6 +56,13 @@ struct ModuleStatement {
 
 // A statement as the code holds it, one line per entry.
 std::string fonte(const QStringList& linhas) { return linhas.join(QLatin1Char('\n')).toStdString(); }
+
+// The approval items statement with one of its fixed filters in place.
+QStringList aprovacaoComFiltro(const QString& filtro) {
+    QStringList linhas = aprovacao::sql::kItens;
+    linhas.replaceInStrings(QStringLiteral(":FILTRO"), filtro);
+    return linhas;
+}
 
 const db::UpdateSql& atualizacaoCabecalho() {
     static db::UpdateSql u;
@@ -264,140 +272,18 @@ ORDER BY "DATA" ASC /* ORDER ASC */)sql"},
         {"Estoque_Almoxarifados", {}, fonte(consultaestoque::sql::kAlmoxarifado)},
         {"Estoque_Informacoes", {}, fonte(consultaestoque::sql::kInformacoes)},
         // Requisition approval and quota details
-        {"Aprovacao_ItensTodos", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
-SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
-       I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
-       I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
-       I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
-       I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM,
-       I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL, I.CODIGO_EQUIPAMENTO, I.VALOR_UNITARIO, I.REQUISICAO_VALOR,
-       M.CODIGO_FAMILIA, M.CODIGO_GRUPO, F.CONTROLA_COTA_CONSUMO
-  FROM ORBEX_MAT.ITEM_REQUISICAO I
-       LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO,
-       ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.FAMILIA F
- WHERE R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-   AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-   AND I.ANO_REQUISICAO = :ANO_REQUISICAO
-   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
-
-))sql"},
-        {"Aprovacao_ItensNaoAprovados", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
-SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
-       I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
-       I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
-       I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
-       I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM,
-       I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL, I.CODIGO_EQUIPAMENTO, I.VALOR_UNITARIO, I.REQUISICAO_VALOR,
-       M.CODIGO_FAMILIA, M.CODIGO_GRUPO, F.CONTROLA_COTA_CONSUMO
-  FROM ORBEX_MAT.ITEM_REQUISICAO I
-       LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO,
-       ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.FAMILIA F
- WHERE R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-   AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-   AND I.ANO_REQUISICAO = :ANO_REQUISICAO
-   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
-AND I.QUANTIDADE_APROVADA <= 0
-))sql"},
-        {"Aprovacao_ItensAprovados", {}, R"sql(SELECT /*PRG# 1482*/ * FROM(
-SELECT I.CODIGO_MATERIAL, M.NOME "Nome Material", R.ATENDIDA ATENDIDAS, I.ANO_REQUISICAO, I.NUMERO_REQUISICAO,
-       I.CODIGO_CTE, I.ANO_ORDEM_SERVICO, I.NUMERO_ORDEM_SERVICO, I.SEQUENCIAL_MATERIAL,
-       I.CODIGO_OBJETO_CUSTO, O.DESCRICAO "Descrição Objeto Custo",
-       I.CODIGO_ALMOXARIFADO, A.NOME "Descricao Almoxarifado",
-       I.QUANTIDADE_REQUISITADA, M.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE_RETIRADA, I.DATA_ATENDIMENTO, I.ORIGEM,
-       I.QUANTIDADE_APROVADA, I.CODIGO_LOCAL, I.CODIGO_EQUIPAMENTO, I.VALOR_UNITARIO, I.REQUISICAO_VALOR,
-       M.CODIGO_FAMILIA, M.CODIGO_GRUPO, F.CONTROLA_COTA_CONSUMO
-  FROM ORBEX_MAT.ITEM_REQUISICAO I
-       LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON I.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO,
-       ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.FAMILIA F
- WHERE R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-   AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND M.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-   AND I.ANO_REQUISICAO = :ANO_REQUISICAO
-   AND I.NUMERO_REQUISICAO = :NUMERO_REQUISICAO
-AND I.QUANTIDADE_APROVADA > 0
-))sql"},
-        {"Aprovacao_AlteraItem", {}, R"sql(update /*PRG# 1482*/ ORBEX_MAT.ITEM_REQUISICAO
-set CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
-    CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
-    QUANTIDADE_REQUISITADA = :QUANTIDADE_REQUISITADA,
-    QUANTIDADE_APROVADA = :QUANTIDADE_APROVADA,
-    CODIGO_LOCAL = :CODIGO_LOCAL
-where CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL
-  and ANO_REQUISICAO = :OLD_ANO_REQUISICAO
-  and NUMERO_REQUISICAO = :OLD_NUMERO_REQUISICAO)sql"},
-        {"Aprovacao_Permissao", {}, R"sql(SELECT /*PRG# 1482*/ autoriza_requisicao FROM ORBEX_MAT.Grupo_Usuario
-WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario ))sql"},
-        {"Aprovacao_ItensAAprovar", {}, R"sql(SELECT I.CODIGO_MATERIAL
-  FROM ORBEX_MAT.ITEM_REQUISICAO I, ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO_USUARIO G
- WHERE I.numero_requisicao = :numero_requisicao
-   AND I.ano_requisicao = :ano_requisicao
-   AND I.QUANTIDADE_APROVADA = 0
-   AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
-   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
-   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
-   AND G.AUTORIZA_REQUISICAO = 1
-   AND G.USUARIO = :usuario)sql"},
-        {"Aprovacao_AprovaItem", {}, R"sql(update /*PRG# 1482*/ ORBEX_MAT.ITEM_REQUISICAO 
-  set ITEM_REQUISICAO.quantidade_aprovada = ITEM_REQUISICAO.quantidade_requisitada 
- where ITEM_REQUISICAO.ano_requisicao = :ano_requisicao 
-   and ITEM_REQUISICAO.numero_requisicao = :numero_requisicao 
-   and ITEM_REQUISICAO.codigo_material = :codigo_material )sql"},
-        {"Aprovacao_ItensNaoAprovadosRestantes", {}, R"sql(SELECT COUNT(*) QUANTIDADE FROM ORBEX_MAT.ITEM_REQUISICAO
- WHERE ano_requisicao = :ano_requisicao AND numero_requisicao = :numero_requisicao AND quantidade_aprovada = 0)sql"},
-        {"Aprovacao_RegistraAutorizante", {}, R"sql(update /*PRG# 1482*/ orbex_mat.requisicao 
-   set requisicao.autorizante = :usuario 
-      ,requisicao.situacao = 'A' 
- WHERE requisicao.numero_requisicao = :numero 
-   AND requisicao.ano_requisicao = :ano )sql"},
-        {"Aprovacao_Consumido", {}, R"sql(SELECT R.NUMERO_REQUISICAO, R.ANO_REQUISICAO, C.DATA_SALDO, C.QUANTIDADE, R.SOLICITANTE, R.DATA DATA_REQUISICAO
-  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE C, ORBEX_MAT.REQUISICAO R, ORBEX_MAT.MATERIAL M, ORBEX_MAT.ALMOXARIFADO A
- WHERE C.ESPECIE = 'REQ'
-   AND C.OPERACAO = 'S'
-   AND M.CODIGO_MATERIAL = C.CODIGO_MATERIAL
-   AND M.TIPO_MATERIAL = 'M'
-   AND C.CODIGO_OBJETO_CUSTO IS NOT NULL
-   AND A.CODIGO_ALMOXARIFADO = C.CODIGO_ALMOXARIFADO
-   AND A.CODIGO_EMPRESA = :codigo_empresa
-   AND R.NUMERO_REQUISICAO = c.documento
-   AND c.data_saldo BETWEEN ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_inicial - 1)
-       AND LAST_DAY(ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_final - 1))
-   AND C.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo
-   AND C.CODIGO_MATERIAL = :codigo_material
-   AND EXISTS (SELECT 1 FROM ORBEX_MAT.COTA_CONSUMO Q
-                WHERE Q.CODIGO_MATERIAL = C.CODIGO_MATERIAL AND Q.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
-                  AND Q.CODIGO_EMPRESA = A.CODIGO_EMPRESA AND Q.ANO = :ano))sql"},
-        {"Aprovacao_NaoRetirado", {}, R"sql(SELECT R.NUMERO_REQUISICAO, R.ANO_REQUISICAO, '' data_saldo, I.quantidade_requisitada quantidade, R.SOLICITANTE,
-       R.DATA DATA_REQUISICAO
-  FROM ORBEX_MAT.REQUISICAO_RESERVADO RR, ORBEX_MAT.ITEM_REQUISICAO I, ORBEX_MAT.REQUISICAO R,
-       ORBEX_MAT.ALMOXARIFADO A
- WHERE I.ANO_REQUISICAO = RR.ANO_REQUISICAO
-   AND I.NUMERO_REQUISICAO = RR.NUMERO_REQUISICAO
-   AND I.CODIGO_MATERIAL = RR.CODIGO_MATERIAL
-   AND R.ANO_REQUISICAO = I.ANO_REQUISICAO
-   AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
-   AND A.CODIGO_ALMOXARIFADO = RR.CODIGO_ALMOXARIFADO
-   AND A.CODIGO_EMPRESA = :codigo_empresa
-   AND I.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo
-   AND I.CODIGO_MATERIAL = :codigo_material
-   AND R.DATA BETWEEN ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_inicial - 1)
-       AND LAST_DAY(ADD_MONTHS(TO_DATE('01/01/' || :ano, 'DD/MM/YYYY'), :mes_final - 1)))sql"},
-
-        {"Aprovacao_CotaConsumo", {}, R"sql(  SELECT /*PRG# 1482*/ c.codigo_material,
-         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,
-         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,
-         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,
-         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo,
-         c.tipo_cota
-    FROM orbex_mat.cota_consumo c
-   WHERE c.codigo_empresa = :codigo_empresa
-     AND c.ano = :ano
-     AND c.codigo_objeto_custo = :codigo_objeto_custo
-     AND c.codigo_material = :codigo_material)sql"},
+        {"Aprovacao_ItensTodos", {}, fonte(aprovacaoComFiltro(QString()))},
+        {"Aprovacao_ItensNaoAprovados", {}, fonte(aprovacaoComFiltro(aprovacao::sql::kFiltroNaoAprovadas))},
+        {"Aprovacao_ItensAprovados", {}, fonte(aprovacaoComFiltro(aprovacao::sql::kFiltroAprovadas))},
+        {"Aprovacao_GravaAprovada", {}, fonte(aprovacao::sql::kGravaAprovada)},
+        {"Aprovacao_Permissao", {}, fonte(aprovacao::sql::kPermissao)},
+        {"Aprovacao_ItensAAprovar", {}, fonte(aprovacao::sql::kAprovarItens)},
+        {"Aprovacao_AprovaItem", {}, fonte(aprovacao::sql::kAprovaItemTodo)},
+        {"Aprovacao_ItensNaoAprovadosRestantes", {}, fonte(aprovacao::sql::kRestamNaoAprovados)},
+        {"Aprovacao_RegistraAutorizante", {}, fonte(aprovacao::sql::kRegistraAutorizante)},
+        {"Aprovacao_Consumido", {}, fonte(aprovacao::sql::kConsumido)},
+        {"Aprovacao_NaoRetirado", {}, fonte(aprovacao::sql::kNaoRetirado)},
+        {"Aprovacao_CotaConsumo", {}, fonte(aprovacao::sql::kCotaConsumo)},
         // User confirmation dialog
         {"ConfirmacaoUsuario_PermiteClienteDevRomaneio", {}, fonte(confirmacao::sql::kPermiteClienteDevRomaneio)},
 
