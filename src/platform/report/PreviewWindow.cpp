@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 #include "platform/report/Report.h"
@@ -37,6 +38,10 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QPrintPreviewDia
     // Through the dialog's own action when there is one, so its toolbar agrees.
     if (auto* fit = findChild<QAction*>(QStringLiteral("fitPageAction"))) fit->trigger();
     if (QPrintPreviewWidget* w = previewWidget()) w->setZoomMode(QPrintPreviewWidget::FitInView);
+    // Maximized where the window manager knows how; where it does not, the
+    // preview still opens at most of the screen rather than at the dialog's
+    // small natural size.
+    if (const QScreen* tela = screen()) resize(tela->availableGeometry().size() * 9 / 10);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
