@@ -9,6 +9,7 @@
 
 #include "database/U_Rotinas.h"
 #include "module/ModuleFixture.h"
+#include "requisitions/DemoScreensFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -20,41 +21,12 @@
 
 namespace {
 
-const QDateTime kAgora(QDate(2026, 12, 10), QTime(10, 0));
 const std::pair<int, const char*> kLinguas[] = {{1, ""}, {2, "_es"}, {3, "_en"}};
 
-class ScreensAprovacao : public ModuleTest {
+class ScreensAprovacao : public DemoScreensTest {
 protected:
-    void SetUp() override {
-        dir = qEnvironmentVariable("ORBEX_SCREENS_DIR");
-        if (dir.isEmpty()) GTEST_SKIP() << "ORBEX_SCREENS_DIR not set";
-        QDir().mkpath(dir);
-        suite::ServerClock::setFixed(kAgora);
-        clock = std::make_unique<testsupport::FixedLocalClock>(kAgora);
-        suite::DemoOptions demo;
-        demo.today = kAgora.date();
-        suite::DemoData::generate(folder.path(), demo);
-        ModuleTest::SetUp();
-        leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
-        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 2);
-        DBSync(nullptr, host.get(), nullptr);
-    }
-    void TearDown() override {
-        if (dir.isEmpty()) return;
-        ui::LanguageDispatcher::main()->setActiveLanguage(1);
-        ModuleTest::TearDown();
-        clock.reset();
-        suite::ServerClock::reset();
-    }
 
-    QString arquivo(const QString& nome, const char* sufixo) const {
-        return QDir(dir).filePath(nome + QString::fromLatin1(sufixo) + QStringLiteral(".png"));
-    }
 
-    QString dir;
-    std::unique_ptr<testsupport::FixedLocalClock> clock;
-    testsupport::ScriptedMessages messages;
-    testsupport::ScriptedModal modal;
 };
 
 TEST_F(ScreensAprovacao, ApprovalWindowWithQuotaAndItsDetails) {
@@ -78,8 +50,8 @@ TEST_F(ScreensAprovacao, ApprovalWindowWithQuotaAndItsDetails) {
     lista.setDatabaseName(QStringLiteral("Data_Base"));
     lista.setSql(requisicao::sqlRequisicoesMateriais());
     lista.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
-    lista.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(kAgora.addDays(-60));
-    lista.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(kAgora);
+    lista.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(agora().addDays(-60));
+    lista.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(agora());
     lista.paramByName(QStringLiteral("CODIGO_TIPO_MOVIMENTACAO")).setAsString(QStringLiteral("0"));
     lista.paramByName(QStringLiteral("ATENDIDA")).setAsFloat(2);
     lista.paramByName(QStringLiteral("CANCELADA")).setAsFloat(0);

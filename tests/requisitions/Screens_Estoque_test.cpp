@@ -7,6 +7,7 @@
 
 #include "framework/NumEdit.h"
 #include "module/ModuleFixture.h"
+#include "requisitions/DemoScreensFixture.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/ModalRunner.h"
@@ -19,43 +20,14 @@
 
 namespace {
 
-const QDateTime kAgora(QDate(2026, 12, 10), QTime(10, 0));
 // A demo material kept in several warehouses, with a long ledger.
 const double kMaterial = 402;
 const std::pair<int, const char*> kLinguas[] = {{1, ""}, {2, "_es"}, {3, "_en"}};
 
-class ScreensEstoque : public ModuleTest {
+class ScreensEstoque : public DemoScreensTest {
 protected:
-    void SetUp() override {
-        dir = qEnvironmentVariable("ORBEX_SCREENS_DIR");
-        if (dir.isEmpty()) GTEST_SKIP() << "ORBEX_SCREENS_DIR not set";
-        QDir().mkpath(dir);
-        suite::ServerClock::setFixed(kAgora);
-        clock = std::make_unique<testsupport::FixedLocalClock>(kAgora);
-        suite::DemoOptions demo;
-        demo.today = kAgora.date();
-        suite::DemoData::generate(folder.path(), demo);
-        ModuleTest::SetUp();
-        leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
-        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 2);
-        DBSync(nullptr, host.get(), nullptr);
-    }
-    void TearDown() override {
-        if (dir.isEmpty()) return;
-        ui::LanguageDispatcher::main()->setActiveLanguage(1);
-        ModuleTest::TearDown();
-        clock.reset();
-        suite::ServerClock::reset();
-    }
 
-    QString arquivo(const QString& nome, const char* sufixo) const {
-        return QDir(dir).filePath(nome + QString::fromLatin1(sufixo) + QStringLiteral(".png"));
-    }
 
-    QString dir;
-    std::unique_ptr<testsupport::FixedLocalClock> clock;
-    testsupport::ScriptedMessages messages;
-    testsupport::ScriptedModal modal;
 };
 
 TEST_F(ScreensEstoque, MaterialSearchWithItsStockList) {

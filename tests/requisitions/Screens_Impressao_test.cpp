@@ -14,6 +14,7 @@
 
 #include "framework/C_Global_Form.h"
 #include "module/ModuleFixture.h"
+#include "requisitions/DemoScreensFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -27,30 +28,11 @@
 
 namespace {
 
-const QDateTime kAgora(QDate(2026, 12, 10), QTime(10, 0));
-
-class ScreensImpressao : public ModuleTest {
+class ScreensImpressao : public DemoScreensTest {
 protected:
-    void SetUp() override {
-        dir = qEnvironmentVariable("ORBEX_SCREENS_DIR");
-        if (dir.isEmpty()) GTEST_SKIP() << "ORBEX_SCREENS_DIR not set";
-        QDir().mkpath(dir);
-        suite::ServerClock::setFixed(kAgora);
-        clock = std::make_unique<testsupport::FixedLocalClock>(kAgora);
-        suite::DemoOptions demo;
-        demo.today = kAgora.date();
-        suite::DemoData::generate(folder.path(), demo);
-        ModuleTest::SetUp();
-        leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
-        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 2);
-        DBSync(nullptr, host.get(), nullptr);
-    }
     void TearDown() override {
-        if (dir.isEmpty()) return;
-        report::Report::previewRunner = nullptr;
-        ModuleTest::TearDown();
-        clock.reset();
-        suite::ServerClock::reset();
+        if (!dir.isEmpty()) report::Report::previewRunner = nullptr;
+        DemoScreensTest::TearDown();
     }
 
     // Moves the list to the requisition with the most items (at least two
@@ -76,10 +58,6 @@ protected:
         return melhor > 0 && lista.locate(QStringLiteral("NUMERO_REQUISICAO"), numero);
     }
 
-    QString dir;
-    std::unique_ptr<testsupport::FixedLocalClock> clock;
-    testsupport::ScriptedMessages messages;
-    testsupport::ScriptedModal modal;
 };
 
 TEST_F(ScreensImpressao, PrintedRequisition) {
@@ -101,7 +79,7 @@ TEST_F(ScreensImpressao, PrintedRequisition) {
     bool previsto = false;
     report::Report::previewRunner = [&](report::Report& r) {
         previsto = true;
-        r.setPrintTime(kAgora);
+        r.setPrintTime(agora());
         EXPECT_TRUE(r.exportPdf(pdf));
         // The page as the PDF draws it, at twice the screen's scale.
         QImage pagina(r.pageSize() * 2, QImage::Format_RGB32);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "module/ModuleFixture.h"
+#include "requisitions/DemoScreensFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
@@ -25,32 +26,9 @@
 
 namespace {
 
-const QDateTime kAgora(QDate(2026, 12, 10), QTime(10, 0));
-
-class ScreensItem : public ModuleTest {
+class ScreensItem : public DemoScreensTest {
 protected:
-    void SetUp() override {
-        dir = qEnvironmentVariable("ORBEX_SCREENS_DIR");
-        if (dir.isEmpty()) GTEST_SKIP() << "ORBEX_SCREENS_DIR not set";
-        QDir().mkpath(dir);
-        suite::ServerClock::setFixed(kAgora);
-        clock = std::make_unique<testsupport::FixedLocalClock>(kAgora);
-        suite::DemoOptions demo;
-        demo.today = kAgora.date();
-        suite::DemoData::generate(folder.path(), demo);
-        ModuleTest::SetUp();
-        leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
-        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 2);
-        DBSync(nullptr, host.get(), nullptr);
-    }
-    void TearDown() override {
-        if (dir.isEmpty()) return;
-        ModuleTest::TearDown();
-        clock.reset();
-        suite::ServerClock::reset();
-    }
 
-    QString arquivo(const QString& nome) const { return QDir(dir).filePath(nome + QStringLiteral(".png")); }
 
     static void digita(QWidget* edit, const QString& texto, QWidget* proximo) {
         edit->setFocus();
@@ -89,10 +67,6 @@ protected:
         lista->Free();
     }
 
-    QString dir;
-    std::unique_ptr<testsupport::FixedLocalClock> clock;
-    testsupport::ScriptedMessages messages;
-    testsupport::ScriptedModal modal;
 };
 
 TEST_F(ScreensItem, ItemWindow) {

@@ -12,6 +12,7 @@
 #include "framework/U_Listagem.h"
 #include "platform/report/Label.h"
 #include "module/ModuleFixture.h"
+#include "requisitions/DemoScreensFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -24,33 +25,9 @@
 
 namespace {
 
-// The demo's "today": its requisitions fall in the list's last 60 days.
-const QDateTime kAgora(QDate(2026, 12, 10), QTime(10, 0));
-
-class ScreensRequisicoes : public ModuleTest {
+class ScreensRequisicoes : public DemoScreensTest {
 protected:
-    void SetUp() override {
-        dir = qEnvironmentVariable("ORBEX_SCREENS_DIR");
-        if (dir.isEmpty()) GTEST_SKIP() << "ORBEX_SCREENS_DIR not set";
-        QDir().mkpath(dir);
-        suite::ServerClock::setFixed(kAgora);
-        clock = std::make_unique<testsupport::FixedLocalClock>(kAgora);
-        suite::DemoOptions demo;
-        demo.today = kAgora.date();
-        suite::DemoData::generate(folder.path(), demo);
-        ModuleTest::SetUp();
-        leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
-        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 2);
-        DBSync(nullptr, host.get(), nullptr);
-    }
-    void TearDown() override {
-        if (dir.isEmpty()) return;
-        ModuleTest::TearDown();
-        clock.reset();
-        suite::ServerClock::reset();
-    }
 
-    QString arquivo(const QString& nome) const { return QDir(dir).filePath(nome + QStringLiteral(".png")); }
 
     // Saves the detail window as it is shown and leaves it without saving.
     std::function<int(QWidget*)> fotografa(const QString& nome) {
@@ -87,10 +64,6 @@ protected:
         return false;
     }
 
-    QString dir;
-    std::unique_ptr<testsupport::FixedLocalClock> clock;
-    testsupport::ScriptedMessages messages;
-    testsupport::ScriptedModal modal;
 };
 
 // The list, the detail of an ordinary requisition and of a transfer, and
