@@ -1,5 +1,7 @@
 #include "requisitions/U_Item_Requisicao_Novo2_Sql.h"
 
+#include "requisitions/U_Requisicao_Registros.h"
+
 namespace requisicao::item {
 
 const QStringList kPosicaoEstoque{
@@ -15,22 +17,7 @@ const QStringList kPosicaoEstoque{
     QStringLiteral("  FROM Dual"),
 };
 
-const QStringList kCotaConsumo{
-    QStringLiteral("  SELECT /*PRG# 1707*/ c.codigo_material,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) cota,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) requisitado,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) consumido,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) saldo"),
-    QStringLiteral("    FROM orbex_mat.cota_consumo c"),
-    QStringLiteral("   WHERE c.codigo_empresa = :codigo_empresa"),
-    QStringLiteral("     AND c.ano = :ano"),
-    QStringLiteral("     AND c.codigo_objeto_custo = :codigo_objeto_custo"),
-    QStringLiteral("     AND c.codigo_material = :codigo_material"),
-};
+const QStringList kCotaConsumo = requisicao::sqlCotaConsumo(1707);
 
 const QStringList kCustoMedio{
     QStringLiteral("SELECT TMP.* ,"),

@@ -38,22 +38,7 @@ const QStringList kFamiliaGrupo{
     QStringLiteral(" where codigo_material = :codigo_material"),
 };
 
-const QStringList kCotaConsumo{
-    QStringLiteral("  SELECT /*PRG# 2055*/ c.codigo_material,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) cota,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) requisitado,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) consumido,"),
-    QStringLiteral("         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, "
-                   "c.codigo_material, c.ano, :mes) saldo"),
-    QStringLiteral("    FROM orbex_mat.cota_consumo c"),
-    QStringLiteral("   WHERE c.codigo_empresa = :codigo_empresa"),
-    QStringLiteral("     AND c.ano = :ano"),
-    QStringLiteral("     AND c.codigo_objeto_custo = :codigo_objeto_custo"),
-    QStringLiteral("     AND c.codigo_material = :codigo_material"),
-};
+const QStringList kCotaConsumo = requisicao::sqlCotaConsumo(2055);
 
 const QStringList kRequisicaoAtualiza{
     QStringLiteral("BEGIN /*PRG# 2055*/"),

@@ -257,6 +257,25 @@ void configuraAtualizacaoItens(db::UpdateSql& u) {
     u.setDeleteSql(QStringList{QStringLiteral("delete /*PRG# 2055*/ from ORBEX_MAT.ITEM_REQUISICAO")} << chave);
 }
 
+QStringList sqlCotaConsumo(int programa) {
+    return {
+        QStringLiteral("  SELECT /*PRG# %1*/ c.codigo_material,").arg(programa),
+        QStringLiteral("         orbex_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, "
+                       "c.codigo_material, c.ano, :mes) cota,"),
+        QStringLiteral("         orbex_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, "
+                       "c.codigo_material, c.ano, :mes) requisitado,"),
+        QStringLiteral("         orbex_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, "
+                       "c.codigo_material, c.ano, :mes) consumido,"),
+        QStringLiteral("         orbex_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa,c.codigo_objeto_custo, "
+                       "c.codigo_material, c.ano, :mes) saldo"),
+        QStringLiteral("    FROM orbex_mat.cota_consumo c"),
+        QStringLiteral("   WHERE c.codigo_empresa = :codigo_empresa"),
+        QStringLiteral("     AND c.ano = :ano"),
+        QStringLiteral("     AND c.codigo_objeto_custo = :codigo_objeto_custo"),
+        QStringLiteral("     AND c.codigo_material = :codigo_material"),
+    };
+}
+
 int parametroAtendida(bool naoAtendidas, bool atendidas) {
     return naoAtendidas ? (atendidas ? 2 : 0) : (atendidas ? 1 : 3);
 }

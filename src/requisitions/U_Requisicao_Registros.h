@@ -59,6 +59,12 @@ QStringList sqlItensRequisicao();
 // year and number.
 void configuraAtualizacaoItens(db::UpdateSql& u);
 
+// The consumption quota of a cost object and material for a company, year
+// and month (:mes, :codigo_empresa, :ano, :codigo_objeto_custo,
+// :codigo_material): quota, requisitioned, consumed and balance, tagged
+// with the number of the window that reads it.
+QStringList sqlCotaConsumo(int programa);
+
 // The ATENDIDA parameter of the list from its two situation boxes: only
 // not attended 0, only attended 1, both 2, neither 3.
 int parametroAtendida(bool naoAtendidas, bool atendidas);
