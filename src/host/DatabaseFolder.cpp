@@ -31,21 +31,13 @@ bool DatabaseFolder::isMissing(const QString& folder) {
 }
 
 void DatabaseFolder::createDemo(const QString& folder) {
-    QDir dir(folder);
-    const bool existed = dir.exists();
     try {
-        suite::Installation::initialize(folder);
-        suite::DemoData::generate(folder, suite::DemoOptions{});
+        // The folder appears whole or not at all: a host stopped while it
+        // builds leaves nothing to be taken for a damaged database.
+        suite::Installation::create(folder, QString(), [](const QString& work) {
+            suite::DemoData::generate(work, suite::DemoOptions{});
+        });
     } catch (const std::exception& e) {
-        // Leave no half-made database behind to be taken for a damaged one.
-        if (existed) {
-            for (const QFileInfo& f : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-                if (f.isDir()) QDir(f.filePath()).removeRecursively();
-                else QFile::remove(f.filePath());
-            }
-        } else {
-            dir.removeRecursively();
-        }
         throw HostFailure(kExitDatabase, QStringLiteral("Não foi possível criar o banco de demonstração em %1: %2")
                                              .arg(folder, QString::fromUtf8(e.what())));
     }

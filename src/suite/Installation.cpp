@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include "suite/EngineError.h"
+#include "suite/FolderAccess.h"
 #include "suite/SchemaScripts.h"
 #include "suite/Security.h"
 #include "suite/Session.h"
@@ -66,18 +67,18 @@ QString randomRolePassword() {
     return s;
 }
 
-void createSequenceTable(const QString& folder) {
-    Db seq(QDir(folder).filePath(kSequencesFile));
-    seq.exec("CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, LAST_NUMBER REAL NOT NULL,"
-             " INCREMENT_BY REAL NOT NULL DEFAULT 1)");
-}
 
 }  // namespace
 
-int Installation::initialize(const QString& folder) {
+int Installation::initialize(const QString& folder, const QString& group) {
     if (folder.isEmpty()) throw EngineError("a database folder is required");
+    if (!group.trimmed().isEmpty()) FolderAccess::checkGroup(group);
     QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder)) throw EngineError("cannot create folder " + folder.toStdString());
+    const bool created = !dir.exists();
+    // A new folder is private from the start: no file in it is ever
+    // reachable by another account, even before its own mode is set.
+    if (created) FolderAccess::createFolder(folder);
+    if (!group.trimmed().isEmpty()) FolderAccess::apply(folder, group);
     Security::initialize(folder);
 
     Db main(dir.filePath(kMainFile));
@@ -85,6 +86,11 @@ int Installation::initialize(const QString& folder) {
     for (const QString& schema : schemaNames())
         main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
                   schema.toStdString() + "\"");
+    // The sequence counters join the upgrade's transaction, so a version's
+    // tables and the sequences that number them appear together or not at all.
+    main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(kSequencesFile)) + " AS SEQ");
+    main.exec("CREATE TABLE IF NOT EXISTS SEQ.SEQUENCES (NAME TEXT PRIMARY KEY, LAST_NUMBER REAL NOT NULL,"
+              " INCREMENT_BY REAL NOT NULL DEFAULT 1)");
     const int before = main.intValue("PRAGMA main.user_version");
     const int target = currentSchemaVersion();
     if (before > target)
@@ -99,6 +105,11 @@ int Installation::initialize(const QString& folder) {
             }
             // Whatever the upgrade added, every sized column ends with its rule.
             createSizeRules(main.h, schemaNames());
+            for (const auto& d : sequenceDefinitions())
+                if (d.version > before)
+                    main.exec("INSERT OR IGNORE INTO SEQ.SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (" +
+                              sqlQuote(normalizedObjectName(QString::fromLatin1(d.name))) + ", " +
+                              std::to_string(d.start - d.increment) + ", " + std::to_string(d.increment) + ")");
             main.exec("PRAGMA main.user_version = " + std::to_string(target));
             main.exec("COMMIT");
         } catch (...) {
@@ -106,9 +117,6 @@ int Installation::initialize(const QString& folder) {
             throw;
         }
     }
-    createSequenceTable(folder);
-    for (const auto& d : sequenceDefinitions())
-        if (d.version > before) createSequence(folder, QString::fromLatin1(d.name), d.start, d.increment);
 
     InstallationSettings settings = readSettings(folder);
     bool changed = false;
@@ -122,6 +130,10 @@ int Installation::initialize(const QString& folder) {
         changed = true;
     }
     if (changed) writeSettings(folder, settings);
+    // A new folder's files are its owner's only, or its group's when one is
+    // named; an existing folder keeps the access it was given unless a group
+    // is named now.
+    if (created || !group.trimmed().isEmpty()) FolderAccess::apply(folder, group);
     return before;
 }
 
@@ -130,52 +142,6 @@ void Installation::createSequence(const QString& folder, const QString& name, do
     seq.exec("INSERT OR IGNORE INTO SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (" +
              sqlQuote(normalizedObjectName(name)) + ", " + std::to_string(start - increment) + ", " +
              std::to_string(increment) + ")");
-}
-
-QStringList Installation::check(const QString& folder) {
-    QStringList problems;
-    const QDir dir(folder);
-    if (!dir.exists()) return {QStringLiteral("folder %1 does not exist").arg(folder)};
-    QStringList files = {QString::fromLatin1(kMainFile), QString::fromLatin1(kSequencesFile),
-                         QString::fromLatin1(kSecurityFile)};
-    for (const QString& s : schemaNames()) files << schemaFileName(s);
-    for (const QString& f : files) {
-        if (!QFileInfo(dir.filePath(f)).isFile()) {
-            problems << QStringLiteral("%1: missing").arg(f);
-            continue;
-        }
-        try {
-            Db db(dir.filePath(f), false);
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
-                problems << QStringLiteral("%1: %2").arg(f, QString::fromUtf8(sqlite3_errmsg(db.h)));
-                continue;
-            }
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                if (line != QLatin1String("ok")) problems << QStringLiteral("%1: %2").arg(f, line);
-            }
-            if (sqlite3_errcode(db.h) != SQLITE_OK && sqlite3_errcode(db.h) != SQLITE_DONE &&
-                sqlite3_errcode(db.h) != SQLITE_ROW)
-                problems << QStringLiteral("%1: %2").arg(f, QString::fromUtf8(sqlite3_errmsg(db.h)));
-            sqlite3_finalize(st);
-            if (f.endsWith(QLatin1String(".db")) && f != QLatin1String(kMainFile) &&
-                f != QLatin1String(kSequencesFile) && f != QLatin1String(kSecurityFile))
-                for (const QString& v : sizeViolations(db.h, QStringLiteral("main")))
-                    problems << QStringLiteral("%1: %2").arg(f, v);
-            if (f == QLatin1String(kMainFile)) {
-                const int v = db.intValue("PRAGMA user_version");
-                if (v != currentSchemaVersion())
-                    problems << QStringLiteral("%1: schema version %2, expected %3")
-                                    .arg(f)
-                                    .arg(v)
-                                    .arg(currentSchemaVersion());
-            }
-        } catch (const EngineError& e) {
-            problems << QString::fromUtf8(e.what());
-        }
-    }
-    return problems;
 }
 
 InstallationSettings Installation::readSettings(const QString& folder) {

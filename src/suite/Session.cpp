@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <thread>
 
 #include "suite/EngineError.h"
 #include "suite/SchemaScripts.h"
+#include "suite/SequenceTurn.h"
 #include "suite/Security.h"
 #include "suite/ServerObjects.h"
 #include "suite/SizeRules.h"
@@ -26,7 +28,6 @@ void execOrThrow(sqlite3* db, const std::string& sql) {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-constexpr int kSequenceBusyTimeoutMs = 60000;
 
 std::string quoted(const QString& s) {
     std::string out = "'";
@@ -121,9 +122,31 @@ void Session::attachSchemas() {
     // schema files atomic (SQLite's super-journal); WAL would not.
     execOrThrow(db_, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;"
                      "PRAGMA case_sensitive_like = ON;");
-    for (const QString& schema : schemaNames())
-        execOrThrow(db_, "PRAGMA \"" + schema.toStdString() + "\".journal_mode = DELETE;"
-                         "PRAGMA \"" + schema.toStdString() + "\".synchronous = FULL;");
+    for (const QString& schema : schemaNames()) {
+        const std::string file = schemaFileName(schema).toStdString();
+        // The first reading of each file: a damaged or emptied one is named
+        // here, not in some later statement's "file is not a database".
+        try {
+            execOrThrow(db_, "PRAGMA \"" + schema.toStdString() + "\".journal_mode = DELETE;"
+                             "PRAGMA \"" + schema.toStdString() + "\".synchronous = FULL;");
+        } catch (const EngineError& e) {
+            throw EngineError("schema file " + file + " of " + folder_.toStdString() + " cannot be read (" + e.what() +
+                              "); restore the folder from a backup");
+        }
+        sqlite3_stmt* st = nullptr;
+        const std::string count = "SELECT COUNT(*) FROM \"" + schema.toStdString() + "\".sqlite_master";
+        const bool read = sqlite3_prepare_v2(db_, count.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                          sqlite3_step(st) == SQLITE_ROW;
+        const int objects = read ? sqlite3_column_int(st, 0) : 0;
+        const std::string why = read ? std::string() : sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        if (!read)
+            throw EngineError("schema file " + file + " of " + folder_.toStdString() + " cannot be read (" + why +
+                              "); restore the folder from a backup");
+        if (objects == 0)
+            throw EngineError("schema file " + file + " of " + folder_.toStdString() +
+                              " holds no tables; restore the folder from a backup");
+    }
 }
 
 void Session::checkVersion() {
@@ -133,10 +156,16 @@ void Session::checkVersion() {
         sqlite3_step(st) == SQLITE_ROW)
         version = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    if (version != currentSchemaVersion())
-        throw EngineError("database folder " + folder_.toStdString() + " is at schema version " +
-                          std::to_string(version) + ", this program needs version " +
-                          std::to_string(currentSchemaVersion()) + " (run orbex-db init to upgrade it)");
+    if (version == currentSchemaVersion()) return;
+    // The advice is what init does with such a folder: it upgrades an older
+    // one in place and refuses a newer one.
+    const std::string advice =
+        version < currentSchemaVersion()
+            ? "run orbex-db init " + folder_.toStdString() + " to upgrade it"
+            : "it was made by a newer version of this program: open it with that version";
+    throw EngineError("database folder " + folder_.toStdString() + " is at schema version " +
+                      std::to_string(version) + ", this program needs version " +
+                      std::to_string(currentSchemaVersion()) + " (" + advice + ")");
 }
 
 void Session::registerServerObjects() {
@@ -154,18 +183,40 @@ void Session::createSessionViews() {
         execOrThrow(db_, std::string("CREATE TEMP VIEW \"") + v.name + "\" AS " + v.sql);
 }
 
+namespace {
+
+// The counters' busy handler: short sleeps until the draw's deadline, so the
+// holder of the turn gets the counters soon after the drawer before it lets go.
+int waitForCounters(void* deadline, int) {
+    if (std::chrono::steady_clock::now() >= *static_cast<std::chrono::steady_clock::time_point*>(deadline)) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    return 1;
+}
+
+}  // namespace
+
 double Session::nextval(const QString& sequence) {
     const QString name = normalizedObjectName(sequence);
     if (!sequencesDb_) {
         sequencesDb_ = openFile(QDir(folder_).filePath(kSequencesFile), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
-        // Each draw holds the lock for one short commit, but a busy handler
-        // sleeps between tries and can lose many rounds to a process drawing
-        // in a loop: wait long rather than fail a save for want of a number.
-        sqlite3_busy_timeout(sequencesDb_, kSequenceBusyTimeoutMs);
+        sqlite3_busy_handler(sequencesDb_, waitForCounters, &sequenceDeadline_);
+        sequenceTurn_ = std::make_unique<SequenceTurn>(folder_);
     }
+    // Wait long rather than fail a save for want of a number, but in turn
+    // with every other drawer (SequenceTurn), never for ever.
+    sequenceDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(sequenceWaitMs_);
+    if (!sqlite3_get_autocommit(sequencesDb_)) sqlite3_exec(sequencesDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sequenceTurn_->take(sequenceDeadline_))
+        throw EngineError("sequence " + name.toStdString() + ": no number could be drawn (the counters stayed busy)");
     // BEGIN IMMEDIATE takes the file's write lock before reading, so two
-    // processes drawing at once are serialised by the busy timeout.
-    execOrThrow(sequencesDb_, "BEGIN IMMEDIATE");
+    // draws never read the same last number; the turn passes on at once.
+    try {
+        execOrThrow(sequencesDb_, "BEGIN IMMEDIATE");
+    } catch (...) {
+        sequenceTurn_->give();
+        throw;
+    }
+    sequenceTurn_->give();
     sqlite3_stmt* st = nullptr;
     double value = 0;
     bool found = false;
@@ -190,7 +241,15 @@ double Session::nextval(const QString& sequence) {
         if (!err.empty()) throw EngineError(err);
         throw EngineError("sequence " + name.toStdString() + " does not exist");
     }
-    execOrThrow(sequencesDb_, "COMMIT");
+    // A commit that fails (another process holds the file past the busy
+    // time-out) leaves the draw's transaction open; it is rolled back here,
+    // releasing the lock, so the number is not handed out and the next draw
+    // of this session starts afresh.
+    if (sqlite3_exec(sequencesDb_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(sequencesDb_);
+        if (!sqlite3_get_autocommit(sequencesDb_)) sqlite3_exec(sequencesDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw EngineError("sequence " + name.toStdString() + ": no number could be drawn (" + why + ")");
+    }
     currval_.insert(name, value);
     return value;
 }

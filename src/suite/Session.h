@@ -6,6 +6,7 @@
 // that a host hands to the module; everyone holding it shares its state.
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ struct sqlite3_context;
 struct sqlite3_stmt;
 
 namespace suite {
+
+class SequenceTurn;
 
 struct SessionState {
     QString user;                 // upper case, like a server's USER
@@ -50,6 +53,9 @@ public:
     // never handed out twice: not after a rolled-back transaction, not to two
     // processes.
     double nextval(const QString& sequence);
+    // How long a draw waits for another process's draw or reading of the
+    // sequence counters before it fails (60 s unless set).
+    void setSequenceWait(int milliseconds) { sequenceWaitMs_ = milliseconds; }
     // Last number this session drew from the sequence; fails before the first.
     double currval(const QString& sequence) const;
 
@@ -75,6 +81,9 @@ private:
     QString folder_;
     sqlite3* db_ = nullptr;
     sqlite3* sequencesDb_ = nullptr;  // opened on first NEXTVAL
+    std::unique_ptr<SequenceTurn> sequenceTurn_;  // with it
+    int sequenceWaitMs_ = 60000;
+    std::chrono::steady_clock::time_point sequenceDeadline_;
     SessionState state_;
     QHash<QString, double> currval_;
     // Compiled server-object statements by their text (looked up without a copy).

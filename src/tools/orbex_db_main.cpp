@@ -1,5 +1,6 @@
 // orbex-db: the command-line tool of the embedded suite database.
 //   orbex-db init DIR                    create a database folder or upgrade it
+//   orbex-db init DIR ... --group G      share the folder with the local group G
 //   orbex-db init DIR --demo [--demo-password P]
 //                                        a new folder with the demo data
 //   orbex-db init DIR --scale N [--demo-password P]
@@ -8,6 +9,7 @@
 //   orbex-db passwd DIR USER             set a user's password (read from standard input)
 //   orbex-db check DIR                   integrity check of every file
 // Every failure is one line on standard error and a non-zero exit.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -36,11 +39,18 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-int usage() {
-    std::cerr << "usage: orbex-db init DIR [--demo | --scale N] [--demo-password P]\n"
-                 "       orbex-db sql DIR [--user USER] [--csv] \"STATEMENT\"\n"
-                 "       orbex-db passwd DIR USER\n"
-                 "       orbex-db check DIR\n";
+// The forms of each command, for the usage line of a wrong call.
+const char* formOf(const QString& cmd) {
+    if (cmd == QLatin1String("init")) return "orbex-db init DIR [--demo | --scale N] [--demo-password P] [--group GROUP]";
+    if (cmd == QLatin1String("sql")) return "orbex-db sql DIR [--user USER] [--csv] \"STATEMENT\"";
+    if (cmd == QLatin1String("passwd")) return "orbex-db passwd DIR USER";
+    if (cmd == QLatin1String("check")) return "orbex-db check DIR";
+    return "orbex-db init|sql|passwd|check DIR ...";
+}
+
+// A wrong call: one line naming the problem and the command's form.
+int usage(const QString& cmd, const std::string& problem) {
+    std::cerr << "orbex-db: " << problem << " (usage: " << formOf(cmd) << ")\n";
     return kExitUsage;
 }
 
@@ -187,6 +197,7 @@ int runInit(const QString& folder, const QStringList& options) {
     bool demo = false;
     std::optional<double> scale;
     std::optional<QString> password;
+    std::optional<QString> group;
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString& o = options[i];
         if (o == QLatin1String("--demo") && !demo) {
@@ -194,73 +205,131 @@ int runInit(const QString& folder, const QStringList& options) {
         } else if (o == QLatin1String("--scale") && !scale && i + 1 < options.size()) {
             bool ok = false;
             scale = options[++i].toDouble(&ok);
-            if (!ok) return usage();
+            if (!ok) return usage(QStringLiteral("init"), "--scale needs a number, not " + options[i].toStdString());
         } else if (o == QLatin1String("--demo-password") && !password && i + 1 < options.size()) {
             password = options[++i];
+        } else if (o == QLatin1String("--group") && !group && i + 1 < options.size()) {
+            group = options[++i];
+            if (group->trimmed().isEmpty()) return fail("--group needs the name of a group");
+        } else if (o == QLatin1String("--demo") || o == QLatin1String("--scale") ||
+                   o == QLatin1String("--demo-password") || o == QLatin1String("--group")) {
+            return usage(QStringLiteral("init"), o.toStdString() + " is given twice or lacks its value");
         } else {
-            return usage();
+            return usage(QStringLiteral("init"), "unknown option " + o.toStdString());
         }
     }
-    if ((demo && scale) || (password && !demo && !scale)) return usage();
+    if (demo && scale) return usage(QStringLiteral("init"), "--demo and --scale cannot go together");
+    if (password && !demo && !scale) return usage(QStringLiteral("init"), "--demo-password goes with --demo or --scale");
     if (password && password->isEmpty()) return fail("an empty demo password is not allowed");
     if (scale && !suite::ScaleData::validFactor(*scale))
         return fail("the scale must lie between " + QString::number(suite::ScaleData::kMinFactor).toStdString() +
                     " and " + QString::number(suite::ScaleData::kMaxFactor).toStdString());
 
-    const int before = suite::Installation::initialize(folder);
-    std::cout << (before == 0 ? "created " : "ready ") << folder.toStdString() << "\n";
+    // Files made from here on are closed to other accounts (to all but the
+    // group's members when the folder is shared) from their first byte.
+    ::umask(group ? 0007 : 0077);
     const QString pw = password.value_or(QStringLiteral("demo"));
-    if (demo) {
-        suite::DemoOptions o;
-        o.password = pw;
-        const auto s = suite::DemoData::generate(folder, o);
-        std::cout << "demo: " << s.companies << " companies, " << s.materials << " materials, " << s.requisitions
-                  << " requisitions with " << s.items << " items, " << s.movements << " stock movements, "
-                  << s.purchaseRequests << " purchase requests; users ANA, BRUNO, CARLA\n";
-    } else if (scale) {
-        suite::ScaleOptions o;
-        o.factor = *scale;
-        o.password = pw;
-        const auto c = suite::ScaleData::generate(folder, o);
-        std::cout << "scale " << *scale << ": " << c.warehouses << " warehouses, " << c.materials << " materials, "
-                  << c.requisitions << " requisitions with " << c.items << " items, " << c.movements
-                  << " stock movements\n";
+    const QString groupName = group.value_or(QString());
+    if (!demo && !scale && !suite::Installation::isNewFolder(folder)) {
+        // An existing database is upgraded or repaired in place; what cannot
+        // be repaired is named, with what to do.
+        suite::Installation::initialize(folder, groupName);
+        const QStringList left = suite::Installation::incomplete(folder);
+        if (!left.isEmpty()) return fail(left.join(QStringLiteral("; ")).toStdString());
+        std::cout << "ready " << folder.toStdString() << "\n";
+        return 0;
     }
+    // A new folder appears whole or not at all.
+    std::string summary;
+    suite::Installation::create(folder, groupName, [&](const QString& work) {
+        if (demo) {
+            suite::DemoOptions o;
+            o.password = pw;
+            const auto s = suite::DemoData::generate(work, o);
+            summary = "demo: " + std::to_string(s.companies) + " companies, " + std::to_string(s.materials) +
+                      " materials, " + std::to_string(s.requisitions) + " requisitions with " +
+                      std::to_string(s.items) + " items, " + std::to_string(s.movements) + " stock movements, " +
+                      std::to_string(s.purchaseRequests) + " purchase requests; users ANA, BRUNO, CARLA\n";
+        } else if (scale) {
+            suite::ScaleOptions o;
+            o.factor = *scale;
+            o.password = pw;
+            const auto c = suite::ScaleData::generate(work, o);
+            summary = "scale " + QString::number(*scale).toStdString() + ": " + std::to_string(c.warehouses) +
+                      " warehouses, " + std::to_string(c.materials) + " materials, " +
+                      std::to_string(c.requisitions) + " requisitions with " + std::to_string(c.items) +
+                      " items, " + std::to_string(c.movements) + " stock movements\n";
+        }
+    });
+    std::cout << "created " << folder.toStdString() << "\n" << summary;
     return 0;
 }
 
+// Whether an argument of sql is its statement: anything but its two options.
+// A statement may start with a comment ("-- ..." or "/* ... */"); a word
+// that starts with "--" and holds no space is taken for a mistyped option.
+bool isStatement(const QString& a) {
+    if (!a.startsWith(QLatin1String("--"))) return true;
+    for (const QChar c : a)
+        if (c.isSpace()) return true;
+    return false;
+}
+
 int dispatch(const QStringList& args) {
-    if (args.size() < 2) return usage();
+    if (args.isEmpty()) return usage(QString(), "a command is required");
     const QString cmd = args[0];
+    if (cmd != QLatin1String("init") && cmd != QLatin1String("sql") && cmd != QLatin1String("passwd") &&
+        cmd != QLatin1String("check"))
+        return usage(QString(), "unknown command " + cmd.toStdString());
+    if (args.size() < 2 || args[1].startsWith(QLatin1String("--")))
+        return usage(cmd, cmd.toStdString() + " needs a database folder");
     const QString folder = args[1];
     if (cmd == QLatin1String("init")) return runInit(folder, args.mid(2));
     if (cmd == QLatin1String("sql")) {
         QString user, statement;
-        bool csv = false;
+        bool csv = false, userGiven = false;
         for (qsizetype i = 2; i < args.size(); ++i) {
-            if (args[i] == QLatin1String("--user") && i + 1 < args.size()) user = args[++i];
-            else if (args[i] == QLatin1String("--csv")) csv = true;
-            else if (statement.isEmpty() && !args[i].startsWith(QLatin1String("--"))) statement = args[i];
-            else return usage();
+            if (args[i] == QLatin1String("--user") && !userGiven && i + 1 < args.size()) {
+                user = args[++i];
+                userGiven = true;
+            } else if (args[i] == QLatin1String("--csv")) {
+                csv = true;
+            } else if (statement.isEmpty() && isStatement(args[i]) && !args[i].trimmed().isEmpty()) {
+                statement = args[i];
+            } else if (!statement.isEmpty() && isStatement(args[i])) {
+                return usage(cmd, "one statement only: quote it as one argument");
+            } else {
+                return usage(cmd, "unknown option " + args[i].toStdString());
+            }
         }
-        if (statement.trimmed().isEmpty()) return usage();
+        if (statement.trimmed().isEmpty()) return usage(cmd, "a statement is required");
         return runSql(folder, user, csv, statement);
     }
     if (cmd == QLatin1String("passwd")) {
-        if (args.size() != 3) return usage();
+        if (args.size() != 3) return usage(cmd, args.size() < 3 ? "a user is required" : "too many arguments");
         return runPasswd(folder, args[2]);
     }
-    if (cmd == QLatin1String("check")) {
-        if (args.size() != 2) return usage();
-        return runCheck(folder);
+    if (args.size() != 2) return usage(cmd, "too many arguments");
+    return runCheck(folder);
+}
+
+// Whether every argument is valid UTF-8: a statement or a name that is not
+// would reach the database as replacement characters, not as typed.
+bool validUtf8(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(argv[i]));
+        if (decoder.hasError()) return false;
+        (void)text;
     }
-    return usage();
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (!validUtf8(argc, argv)) return fail("an argument is not valid UTF-8 text; nothing was done");
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     try {

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <QDir>
 #include <set>
 #include <vector>
 
@@ -111,6 +114,45 @@ TEST(Sequences, TwoProcessesDrawingAtOnceNeverShareANumber) {
     EXPECT_EQ(std::set<double>(all.begin(), all.end()).size(), 2u * kPerProcess);
     EXPECT_EQ(*all.begin(), 1);
     EXPECT_EQ(*all.rbegin(), 2 * kPerProcess);
+}
+
+}  // namespace
+
+namespace {
+
+// A draw whose commit cannot get the file (another connection is reading
+// the counters past the wait) fails with the sequence's name, gives its
+// number back and releases the file: once the reader is gone, this session
+// and others draw again, starting from the number the failed draw did not
+// hand out.
+TEST(Sequences, ADrawWhoseCommitFailsReleasesTheFileAndTheNextDrawWorks) {
+    testsupport::TempSuiteFolder f;
+    suite::Installation::createSequence(f.path(), QStringLiteral("ORBEX_MAT.SQ_TESTE"));
+    auto s = f.ownerSession();
+    s->setSequenceWait(200);
+    EXPECT_EQ(s->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), 1);
+
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(f.path()).filePath(QStringLiteral("sequences.db")).toUtf8().constData(), &reader),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM SEQUENCES;", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        s->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE"));
+        FAIL() << "the commit cannot succeed while the counters are being read";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("ORBEX_MAT.SQ_TESTE"))) << e.what();
+    }
+    // Another session is not locked out by the failed draw either: it waits
+    // for the reader alone.
+    auto other = f.ownerSession();
+    other->setSequenceWait(200);
+    EXPECT_THROW(other->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), std::exception);
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(reader);
+
+    EXPECT_EQ(s->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), 2);
+    EXPECT_EQ(other->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), 3);
+    EXPECT_EQ(s->nextval(QStringLiteral("ORBEX_MAT.SQ_TESTE")), 4);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // line on standard error with a non-zero exit.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -88,6 +91,98 @@ TEST(OrbexDbTool, CheckFindsADamagedFile) {
     auto r = runDbTool({QStringLiteral("check"), dir});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("orbex_mat.db"))) << r.err.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What the tool says when it is called wrongly or meets a damaged folder:
+// one line that names the problem (and, for a folder, the file and what to do).
+TEST(OrbexDbTool, SaysClearlyWhatIsWrong) {
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).filePath(QStringLiteral("db"));
+    ASSERT_EQ(runDbTool({QStringLiteral("init"), dir}).exitCode, 0);
+    const QString mainFile = QDir(dir).filePath(QStringLiteral("main.db"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {{}, 2, QStringLiteral("a command is required")},
+        {{QStringLiteral("init")}, 2, QStringLiteral("init needs a database folder")},
+        {{QStringLiteral("frob"), dir}, 2, QStringLiteral("unknown command frob")},
+        {{QStringLiteral("init"), dir, QStringLiteral("--bogus")}, 2, QStringLiteral("unknown option --bogus")},
+        {{QStringLiteral("init"), dir, QStringLiteral("--demo"), QStringLiteral("--scale"), QStringLiteral("1")},
+         2,
+         QStringLiteral("--demo and --scale cannot go together")},
+        {{QStringLiteral("sql"), dir}, 2, QStringLiteral("a statement is required")},
+        {{QStringLiteral("sql"), dir, QStringLiteral("--csvv"), QStringLiteral("select 1 from dual")},
+         2,
+         QStringLiteral("unknown option --csvv")},
+        {{QStringLiteral("passwd"), dir}, 2, QStringLiteral("a user is required")},
+        {{QStringLiteral("check"), mainFile}, 1, QStringLiteral("is a file, not a database folder")},
+        {{QStringLiteral("init"), dir, QStringLiteral("--demo")}, 1, QStringLiteral("already holds files")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const auto r = runDbTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+    // A statement may start with a comment, of either kind.
+    for (const QString& sql : {QStringLiteral("-- quantos\nSELECT 1 FROM DUAL"), QStringLiteral("/* x */ SELECT 1 FROM DUAL")}) {
+        const auto r = runDbTool({QStringLiteral("sql"), dir, QStringLiteral("--csv"), sql});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("1\n"));
+    }
+}
+
+TEST(OrbexDbTool, InvalidUtf8IsRefused) {
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).filePath(QStringLiteral("db"));
+    ASSERT_EQ(runDbTool({QStringLiteral("init"), dir}).exitCode, 0);
+    QProcess p;
+    // Through a shell, so the bytes reach the tool as they are.
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" sql \"$1\" \"$(printf 'select \\377 from dual')\""),
+                                         testsupport::dbToolPath(), dir});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not valid UTF-8")));
+}
+
+// A damaged or emptied schema file is named, by the check, by init (which
+// cannot repair it and says what to do) and by every session.
+TEST(OrbexDbTool, ADamagedSchemaFileIsNamedEverywhere) {
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).filePath(QStringLiteral("db"));
+    ASSERT_EQ(runDbTool({QStringLiteral("init"), dir}).exitCode, 0);
+    QFile f(QDir(dir).filePath(QStringLiteral("orbex_rh.db")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));  // zero length
+    f.close();
+    for (const QStringList& args : {QStringList{QStringLiteral("check"), dir}, QStringList{QStringLiteral("init"), dir},
+                                    QStringList{QStringLiteral("sql"), dir, QStringLiteral("select 1 from dual")}}) {
+        const auto r = runDbTool(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("orbex_rh.db"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("backup"))) << r.err.toStdString();
+    }
+    // A sequence lost from the counters is reported too.
+    const QString dir2 = QDir(tmp.path()).filePath(QStringLiteral("db2"));
+    ASSERT_EQ(runDbTool({QStringLiteral("init"), dir2}).exitCode, 0);
+    ASSERT_EQ(runDbTool({QStringLiteral("sql"), dir2, QStringLiteral("select 1 from dual")}).exitCode, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dir2).filePath(QStringLiteral("sequences.db")).toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM SEQUENCES WHERE NAME LIKE '%NUMERO_REQUISICAO'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto r = runDbTool({QStringLiteral("check"), dir2});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("SQ_NUMERO_REQUISICAO"))) << r.err.toStdString();
 }
 
 }  // namespace

@@ -347,6 +347,14 @@ int Statement::execute() {
     }
     // A block is one call: when a step fails, what the block did since its
     // start (or since its last COMMIT) is undone, and the error reported.
+    // A block that will write and finds no transaction open starts one as a
+    // writer (BEGIN IMMEDIATE holds every schema file's write lock from the
+    // start): two blocks writing two files in opposite order then wait for
+    // each other in turn instead of each holding one file and waiting for the
+    // other until both time out.
+    bool writes = false;
+    for (sqlite3_stmt* st : steps_) writes = writes || (st && !sqlite3_stmt_readonly(st));
+    const bool own = writes && sqlite3_get_autocommit(db);
     int changes = 0;
     bool savepoint = false;
     auto openSavepoint = [&] {
@@ -354,6 +362,7 @@ int Statement::execute() {
         savepoint = true;
     };
     try {
+        if (own) execRaw(db, "BEGIN IMMEDIATE");
         openSavepoint();
         for (std::size_t i = 0; i < tr_->steps.size(); ++i) {
             const BlockStep& step = tr_->steps[i];
@@ -364,16 +373,18 @@ int Statement::execute() {
             }
             savepoint = false;
             execRaw(db, step.kind == BlockStep::Kind::Commit ? "COMMIT" : "ROLLBACK");
-            if (conn_->transactionExpected()) conn_->begin();
+            if (conn_->transactionExpected() || own) conn_->begin();
             openSavepoint();
         }
         savepoint = false;
         execRaw(db, "RELEASE SAVEPOINT orbex_block");
+        if (own && !sqlite3_get_autocommit(db)) execRaw(db, "COMMIT");
     } catch (...) {
         if (savepoint) {
             sqlite3_exec(db, "ROLLBACK TO SAVEPOINT orbex_block", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "RELEASE SAVEPOINT orbex_block", nullptr, nullptr, nullptr);
         }
+        if (own && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
     return changes;

@@ -1,6 +1,10 @@
 // The named database: alias table, parameter list, own connection with the
 // after-connect step, adopted sessions, explicit transactions.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -120,6 +124,73 @@ TEST(Database, FailingBlockUndoesItsEarlierSteps) {
                  db::DatabaseError);
     EXPECT_EQ(scalar(d, QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.T")), 0);
     EXPECT_FALSE(d.connection().inEngineTransaction());
+}
+
+// Two processes run blocks that write two schema files, one in each order,
+// released at the same moment: each block starts as a writer, so they take
+// turns and every block succeeds (before, each could hold one file and wait
+// for the other until both timed out).
+TEST(Database, BlocksWritingTwoFilesInOppositeOrderTakeTurns) {
+    testsupport::TempSuiteFolder f;
+    f.execRaw("CREATE TABLE ORBEX_MAT.A (N NUMBER)");
+    f.execRaw("CREATE TABLE ORBEX_FIS.B (N NUMBER)");
+    f.execRaw("INSERT INTO ORBEX_MAT.A VALUES (0)");
+    f.execRaw("INSERT INTO ORBEX_FIS.B VALUES (0)");
+    constexpr int kBlocks = 150;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int c = 0; c < 2; ++c) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 1) _exit(3);
+            try {
+                auto s = f.ownerSession();
+                db::Database d;
+                d.adoptHandle(s.get());
+                const QString block =
+                    c == 0 ? QStringLiteral("BEGIN UPDATE ORBEX_MAT.A SET N = N + 1; UPDATE ORBEX_FIS.B SET N = N + 1; END;")
+                           : QStringLiteral("BEGIN UPDATE ORBEX_FIS.B SET N = N + 1; UPDATE ORBEX_MAT.A SET N = N + 1; END;");
+                for (int i = 0; i < kBlocks; ++i) d.connection().exec(block);
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(start[0]);
+    ASSERT_EQ(write(start[1], "gg", 2), 2);
+    close(start[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    auto s = f.ownerSession();
+    db::Database d;
+    d.adoptHandle(s.get());
+    EXPECT_EQ(scalar(d, QStringLiteral("SELECT N FROM ORBEX_MAT.A")), 2 * kBlocks);
+    EXPECT_EQ(scalar(d, QStringLiteral("SELECT N FROM ORBEX_FIS.B")), 2 * kBlocks);
+}
+
+// A block that only reads does not wait for a writer.
+TEST(Database, AReadingBlockDoesNotTakeTheWriteLock) {
+    testsupport::TempSuiteFolder f;
+    f.execRaw("CREATE TABLE ORBEX_MAT.A (N NUMBER)");
+    auto writer = f.ownerSession();
+    db::Database w;
+    w.adoptHandle(writer.get());
+    w.startTransaction();
+    w.connection().exec(QStringLiteral("INSERT INTO ORBEX_MAT.A VALUES (1)"));
+    auto reader = f.ownerSession();
+    db::Database r;
+    r.adoptHandle(reader.get());
+    EXPECT_NO_THROW(r.connection().exec(QStringLiteral("BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(5); END;")));
+    w.rollback();
 }
 
 }  // namespace

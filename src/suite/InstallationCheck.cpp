@@ -1,0 +1,198 @@
+// The check of a database folder: every file opens and passes SQLite's
+// integrity check, every schema file holds the tables its scripts create,
+// the main file has this program's schema version, every sequence exists,
+// the security file has its tables and the module's role, the settings name
+// the role's password, and no stored value exceeds its declared size.
+// Each problem names its file.
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <map>
+
+#include "suite/EngineError.h"
+#include "suite/Installation.h"
+#include "suite/SchemaScripts.h"
+#include "suite/Session.h"
+#include "suite/SizeRules.h"
+#include "suite/SuiteSchemas.h"
+
+namespace suite {
+
+namespace {
+
+class File {
+public:
+    explicit File(const QString& path) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            error_ = h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QStringLiteral("out of memory");
+            sqlite3_close(h_);
+            h_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(h_, 10000);
+    }
+    ~File() { sqlite3_close(h_); }
+    sqlite3* handle() const { return h_; }
+    const QString& error() const { return error_; }
+    // The first column of every row; a failure is kept in error().
+    QStringList column(const char* sql) {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h_, sql, -1, &st, nullptr) != SQLITE_OK) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+            return out;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+    QString error_;
+};
+
+// The tables the scripts create in each schema file, by file name.
+const std::map<QString, QSet<QString>>& expectedTables() {
+    static const std::map<QString, QSet<QString>> tables = [] {
+        std::map<QString, QSet<QString>> t;
+        static const QRegularExpression re(QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)\\.(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        for (const SchemaScript& s : schemaScripts()) {
+            auto it = re.globalMatch(QString::fromUtf8(s.sql));
+            while (it.hasNext()) {
+                const auto m = it.next();
+                t[schemaFileName(m.captured(1).toUpper())].insert(m.captured(2).toUpper());
+            }
+        }
+        return t;
+    }();
+    return tables;
+}
+
+QString listed(QStringList names) {
+    names.sort();
+    const qsizetype shown = std::min<qsizetype>(names.size(), 4);
+    QString out = names.mid(0, shown).join(QStringLiteral(", "));
+    if (names.size() > shown) out += QStringLiteral(" and %1 more").arg(names.size() - shown);
+    return out;
+}
+
+constexpr const char* kRepair = "run orbex-db init on the folder to repair it";
+constexpr const char* kRestore = "restore the folder from a backup";
+
+void checkSchemaFile(File& f, const QString& name, QStringList& problems) {
+    const auto expected = expectedTables().find(name);
+    if (expected == expectedTables().end()) return;
+    QSet<QString> present;
+    for (const QString& t : f.column("SELECT UPPER(name) FROM sqlite_master WHERE type = 'table'")) present.insert(t);
+    QStringList missing;
+    for (const QString& t : expected->second)
+        if (!present.contains(t)) missing << t;
+    if (missing.isEmpty()) return;
+    problems << QStringLiteral("%1: %2 of its %3 tables are missing (%4); %5")
+                    .arg(name)
+                    .arg(missing.size())
+                    .arg(expected->second.size())
+                    .arg(listed(missing), QString::fromLatin1(kRestore));
+}
+
+void checkSequences(File& f, QStringList& problems) {
+    QSet<QString> present;
+    for (const QString& n : f.column("SELECT NAME FROM SEQUENCES")) present.insert(n);
+    QStringList missing;
+    for (const SequenceDefinition& d : sequenceDefinitions()) {
+        const QString n = normalizedObjectName(QString::fromLatin1(d.name));
+        if (!present.contains(n)) missing << n;
+    }
+    if (!missing.isEmpty())
+        problems << QStringLiteral("%1: sequences missing (%2); %3")
+                        .arg(QString::fromLatin1(kSequencesFile), listed(missing), QString::fromLatin1(kRestore));
+}
+
+void checkSecurity(File& f, QStringList& problems) {
+    const QStringList tables = f.column("SELECT UPPER(name) FROM sqlite_master WHERE type = 'table'");
+    if (!tables.contains(QStringLiteral("USERS")) || !tables.contains(QStringLiteral("ROLES"))) {
+        problems << QStringLiteral("%1: the users' tables are missing; %2")
+                        .arg(QString::fromLatin1(kSecurityFile), QString::fromLatin1(kRepair));
+        return;
+    }
+    if (!f.column("SELECT NAME FROM ROLES").contains(QStringLiteral("ORBEX_USER")))
+        problems << QStringLiteral("%1: the role ORBEX_USER is missing; %2")
+                        .arg(QString::fromLatin1(kSecurityFile), QString::fromLatin1(kRepair));
+}
+
+}  // namespace
+
+namespace {
+
+// The problems of a folder; `deep` adds SQLite's integrity check and the
+// declared sizes of every stored value, which read every page.
+QStringList problemsOf(const QString& folder, bool deep) {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) return {QStringLiteral("%1 is a file, not a database folder").arg(folder)};
+    if (!info.exists()) return {QStringLiteral("folder %1 does not exist").arg(folder)};
+    const QDir dir(folder);
+    QStringList problems;
+    QStringList files = {QString::fromLatin1(kMainFile), QString::fromLatin1(kSequencesFile),
+                         QString::fromLatin1(kSecurityFile)};
+    for (const QString& s : schemaNames()) files << schemaFileName(s);
+    for (const QString& name : files) {
+        const QString path = dir.filePath(name);
+        if (!QFileInfo(path).isFile()) {
+            problems << QStringLiteral("%1: missing; %2").arg(name, QString::fromLatin1(kRestore));
+            continue;
+        }
+        File f(path);
+        if (!f.handle()) {
+            problems << QStringLiteral("%1: %2").arg(name, f.error());
+            continue;
+        }
+        if (deep)
+            for (const QString& line : f.column("PRAGMA integrity_check"))
+                if (line != QLatin1String("ok")) problems << QStringLiteral("%1: %2").arg(name, line);
+        f.column("SELECT COUNT(*) FROM sqlite_master");
+        if (!f.error().isEmpty()) {
+            problems << QStringLiteral("%1: %2").arg(name, f.error());
+            continue;
+        }
+        if (name == QLatin1String(kMainFile)) {
+            const int v = f.column("PRAGMA user_version").value(0).toInt();
+            if (v != currentSchemaVersion())
+                problems << QStringLiteral("%1: schema version %2, this program needs %3; %4")
+                                .arg(name)
+                                .arg(v)
+                                .arg(currentSchemaVersion())
+                                .arg(QString::fromLatin1(v < currentSchemaVersion() ? kRepair : kRestore));
+        } else if (name == QLatin1String(kSequencesFile)) {
+            checkSequences(f, problems);
+        } else if (name == QLatin1String(kSecurityFile)) {
+            checkSecurity(f, problems);
+        } else {
+            checkSchemaFile(f, name, problems);
+            if (deep)
+                for (const QString& v : sizeViolations(f.handle(), QStringLiteral("main")))
+                    problems << QStringLiteral("%1: %2").arg(name, v);
+        }
+        if (!f.error().isEmpty()) problems << QStringLiteral("%1: %2").arg(name, f.error());
+    }
+    const InstallationSettings settings = Installation::readSettings(folder);
+    if (settings.rolePassword.isEmpty() || settings.serviceName.isEmpty())
+        problems << QStringLiteral("%1: the service or the role's password is missing; %2")
+                        .arg(QString::fromLatin1(kInstallationFile), QString::fromLatin1(kRepair));
+    return problems;
+}
+
+}  // namespace
+
+QStringList Installation::check(const QString& folder) { return problemsOf(folder, true); }
+
+QStringList Installation::incomplete(const QString& folder) { return problemsOf(folder, false); }
+
+}  // namespace suite
