@@ -17,7 +17,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/SpeedButton.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
-#include "purchase_requests/U_Solicitacao_Compra_Usuario_Sql.h"
+#include "purchase_requests/U_Solicitacao_Compra_Sql.h"
 
 TF_Detalhe_Solicitacao_Compra_Usuario* F_Detalhe_Solicitacao_Compra_Usuario = nullptr;
 
@@ -181,13 +181,13 @@ void TF_Solicitacao_Compra_Usuario::b_legendaClick() {
 // ---- rules of the requests ----------------------------------------------------------
 
 bool TF_Solicitacao_Compra_Usuario::Material_Bloqueado(const QVariant& codigo_material) {
-    auto q = AbreConsulta(solicitacao::lista::kMaterialBloqueado, {{QStringLiteral("CODIGO_MATERIAL"), codigo_material}});
+    auto q = AbreConsulta(solicitacao::sql::kMaterialBloqueado, {{QStringLiteral("CODIGO_MATERIAL"), codigo_material}});
     return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
 }
 
 void TF_Solicitacao_Compra_Usuario::MainTableAfterInsert() {
     db::Query& q = *MainTable;
-    auto funcionario = AbreConsulta(solicitacao::lista::kFuncionario, {{QStringLiteral("username"), UsuarioDoBanco()}});
+    auto funcionario = AbreConsulta(solicitacao::sql::kFuncionario, {{QStringLiteral("username"), UsuarioDoBanco()}});
     if (!funcionario->isEmpty()) {
         q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).setValue(funcionario->field(0).value());
         q.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).setValue(funcionario->field(1).value());
@@ -211,7 +211,7 @@ void TF_Solicitacao_Compra_Usuario::MainTableBeforeDelete() {
     // the request go, or stay, together.
     db::Query anexos;
     anexos.setDatabaseName(QStringLiteral("Data_Base"));
-    anexos.setSql(solicitacao::lista::kExcluiAnexos);
+    anexos.setSql(solicitacao::sql::kExcluiAnexos);
     anexos.paramByName(QStringLiteral("ano_solicitacao"))
         .setValue(MainTable->fieldByName(QStringLiteral("ANO_SOLICITACAO")).value());
     anexos.paramByName(QStringLiteral("numero_solicitacao"))

@@ -23,7 +23,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
 #include "purchase_requests/U_Solicitacao_Compra_Usuario.h"
-#include "purchase_requests/U_Solicitacao_Compra_Usuario_Sql.h"
+#include "purchase_requests/U_Solicitacao_Compra_Sql.h"
 
 namespace {
 
@@ -121,21 +121,21 @@ TF_Solicitacao_Compra_Usuario::TF_Solicitacao_Compra_Usuario(QWidget* parent) : 
     clientLayout()->addWidget(PnlParametros);
 
     // ---- data
-    MainTable->setSql(solicitacao::lista::kMainTable);
+    MainTable->setSql(solicitacao::sql::kMainTable);
     for (const char* f : {"DATA", "PREVISAO_ENTREGA", "DATA_APROVACAO", "DATA_BAIXA"})
         MainTable->setFieldType(QString::fromLatin1(f), db::FieldType::DateTime);
-    UPD_MainTable->setInsertSql(solicitacao::lista::kInsere);
-    UPD_MainTable->setModifySql(solicitacao::lista::kAltera);
-    UPD_MainTable->setDeleteSql(solicitacao::lista::kExclui);
+    UPD_MainTable->setInsertSql(solicitacao::sql::kInsere);
+    UPD_MainTable->setModifySql(solicitacao::sql::kAltera);
+    UPD_MainTable->setDeleteSql(solicitacao::sql::kExclui);
 
-    Q_Empresa = consulta(this, "Q_Empresa", solicitacao::lista::kEmpresas);
+    Q_Empresa = consulta(this, "Q_Empresa", solicitacao::sql::kEmpresas);
     DS_Empresa = nomeado(new db::DataSource(this), "DS_Empresa");
     DS_Empresa->setDataSet(Q_Empresa);
     DBComboBoxEmpresa->setListSource(DS_Empresa);
     DBComboBoxEmpresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
     DBComboBoxEmpresa->setListField(QStringLiteral("RAZAO_SOCIAL"));
 
-    Q_Funcionario = consulta(this, "Q_Funcionario", solicitacao::lista::kFuncionario);
+    Q_Funcionario = consulta(this, "Q_Funcionario", solicitacao::sql::kFuncionario);
 
     // ---- the list
     cxGridPrincipalDBTV = nomeado(new ui::DBGrid(this), "cxGridPrincipalDBTV");
