@@ -24,12 +24,14 @@ TF_Detalhe_Solicitacao_Compra_Usuario* F_Detalhe_Solicitacao_Compra_Usuario = nu
 namespace solicitacao {
 
 CorSituacao corDaSituacao(const LinhaSituacao& l, bool baixadasVisivel) {
+    // Process 0 is no process, as for the list's filter: an approved
+    // request listed under "Aprovadas" is drawn in its colour.
+    const bool semProcesso = l.numeroProcesso.isNull() || l.numeroProcesso.toDouble() == 0;
     if (baixadasVisivel && l.baixada) return CorSituacao::Baixada;
     if (l.aprovado == QLatin1String("N")) return CorSituacao::NaoAprovada;
-    if (l.aprovado == QLatin1String("S") && l.numeroProcesso.isNull()) return CorSituacao::Aprovada;
+    if (l.aprovado == QLatin1String("S") && semProcesso) return CorSituacao::Aprovada;
     if (l.aprovado == QLatin1String("P")) return CorSituacao::Aguardando;
-    if (!l.numeroProcesso.isNull() && l.numeroProcesso.toDouble() > 0)
-        return l.ordemCompra > 0 ? CorSituacao::Comprada : CorSituacao::EmCompra;
+    if (l.numeroProcesso.toDouble() > 0) return l.ordemCompra > 0 ? CorSituacao::Comprada : CorSituacao::EmCompra;
     return CorSituacao::Normal;
 }
 
