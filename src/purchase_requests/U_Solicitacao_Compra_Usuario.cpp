@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <cmath>
 
 #include "database/U_Rotinas.h"
 #include "platform/db/DataSource.h"
@@ -13,11 +12,11 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
-#include "platform/ui/LocalClock.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/SpeedButton.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "purchase_requests/U_Solicitacao_Compra_Sql.h"
+#include "purchase_requests/VerificaSolicitacao.h"
 
 TF_Detalhe_Solicitacao_Compra_Usuario* F_Detalhe_Solicitacao_Compra_Usuario = nullptr;
 
@@ -97,8 +96,13 @@ double TF_Solicitacao_Compra_Usuario::empresaEscolhida() const {
 
 void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
     TF_EntryGrid5::B_LocalizaClick();
+    MainTable->close();
+    atribuiParametros();
+    MainTable->open();
+}
+
+void TF_Solicitacao_Compra_Usuario::atribuiParametros() {
     db::Query& q = *MainTable;
-    q.close();
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresaEscolhida());
     q.paramByName(QStringLiteral("AGUARDANDO")).setAsString(sn(ckbAguardandoAprovacao));
     q.paramByName(QStringLiteral("APROVADA")).setAsString(sn(ckbAprovadas));
@@ -111,7 +115,6 @@ void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
     q.paramByName(QStringLiteral("UTILIZA_BAIXA")).setAsInteger(utiliza_baixa == 1 ? 1 : 0);
     dataDoPeriodo(q, "DATA_INICIAL", edtDataInicial->value());
     dataDoPeriodo(q, "DATA_FINAL", edtDataFinal->value());
-    q.open();
 }
 
 void TF_Solicitacao_Compra_Usuario::DBComboBoxEmpresaCloseUp() {
@@ -183,30 +186,26 @@ void TF_Solicitacao_Compra_Usuario::b_legendaClick() {
 // ---- rules of the requests ----------------------------------------------------------
 
 bool TF_Solicitacao_Compra_Usuario::Material_Bloqueado(const QVariant& codigo_material) {
-    auto q = AbreConsulta(solicitacao::sql::kMaterialBloqueado, {{QStringLiteral("CODIGO_MATERIAL"), codigo_material}});
-    return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
+    return solicitacao::materialBloqueado(codigo_material);
 }
 
 void TF_Solicitacao_Compra_Usuario::MainTableAfterInsert() {
-    db::Query& q = *MainTable;
-    auto funcionario = AbreConsulta(solicitacao::sql::kFuncionario, {{QStringLiteral("username"), UsuarioDoBanco()}});
-    if (!funcionario->isEmpty()) {
-        q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).setValue(funcionario->field(0).value());
-        q.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).setValue(funcionario->field(1).value());
-    }
-    q.fieldByName(QStringLiteral("PRIORIDADE")).setAsInteger(0);
-    const double empresa = empresaEscolhida();
-    q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa != 0 ? empresa : EmpresaCorrente());
-    q.fieldByName(QStringLiteral("TIPO")).setAsInteger(1);
-    q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO"))
-        .setAsFloat(std::floor(ProximoSequencial(QStringLiteral("ORBEX_MAT.SQ_SOLICITACAO_COMPRA"))));
-    const QDateTime agora = ui::LocalClock::now();
-    q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).setAsInteger(agora.date().year());
-    q.fieldByName(QStringLiteral("FORMA")).setAsInteger(1);
-    q.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
+    // The company chosen in the list; none chosen (also when the window only
+    // serves a request raised from a requisition item) or "<Todos>" gives
+    // the connection's current company.
+    solicitacao::ContextoNova contexto;
+    contexto.empresaDaLista = empresaEscolhida();
+    contexto.usuario = UsuarioDoBanco();
+    solicitacao::preencheSolicitacaoNova(*MainTable, contexto);
 }
 
-void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {}
+void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {
+    solicitacao::ContextoSolicitacao contexto;
+    contexto.utilizaBaixa = ParametroConfig(QStringLiteral("Utiliza_Baixa_Solicit_Compra")).toDouble() == 1;
+    contexto.planoContasUnificado = ParametroConfig(QStringLiteral("plano_contas_unificado")).toDouble() == 1;
+    contexto.usuario = UsuarioDoBanco();
+    solicitacao::verificaSolicitacao(*MainTable, contexto);
+}
 
 void TF_Solicitacao_Compra_Usuario::MainTableBeforeDelete() {
     // Runs inside the transaction that deletes the request, so the files and

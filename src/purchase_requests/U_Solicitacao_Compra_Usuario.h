@@ -134,5 +134,8 @@ private:
     static constexpr int kColunaEmpenho = 14;
 
     ui::GridCellColors corDaLinha(const ui::GridCell& c) const;
+    // Binds every parameter of MainTable from the panel (before the first
+    // show: no period, so nothing is listed).
+    void atribuiParametros();
     void criaTraducoes();
 };

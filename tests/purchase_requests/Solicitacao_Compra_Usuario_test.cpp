@@ -137,7 +137,7 @@ TEST_F(ListaSolicitacao, ListsTheRequestsOfTheCheckedSituationsOnly) {
         {"in purchase with write-off", 1, EC, {4, 7}},
         {"bought with write-off", 1, CO, {5, 8}},
         {"written off", 1, BA, {6, 10}},
-        {"approved and written off", 1, AP | BA, {2, 6, 9}},
+        {"approved and written off", 1, AP | BA, {2, 6, 9, 10}},
         {"all with write-off", 1, AG | AP | NA | EC | CO | BA, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         {"none", 1, 0, {}},
     };
