@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+#include <optional>
 
 #include "framework/C_DetailGrid2.h"
 
@@ -43,8 +45,9 @@ class Panel;
 class SpeedButton;
 }  // namespace ui
 namespace solicitacao {
+struct ContextoClassificacao;
 struct ContextoSolicitacao;
-}
+}  // namespace solicitacao
 
 class TF_Detalhe_Solicitacao_Compra_Usuario : public TF_DetailGrid2 {
     Q_OBJECT
@@ -60,6 +63,9 @@ public:
                          double CodigoObjetoCusto, double CodigoSolicitante);
 
     // ---- life
+    // Inserts a row; a request being raised by CriaSolicitacao is filled
+    // from the requisition item.
+    void Novo() override;
     void FormCreate() override;
     void FormShow() override;
     // The base's close; then an attachment row still in edit is posted.
@@ -96,6 +102,9 @@ public:
     void MostraIndicadores(double codigo_material);
     // What the save checks read from this window.
     solicitacao::ContextoSolicitacao contextoVerificacao();
+
+    // The window's height with the classification box shown.
+    static constexpr int kAltura = 660;
 
     // ---- fields
     int plano_contas_unificado = 0;
@@ -178,11 +187,25 @@ private:
     void ajustaClassificacao();
     // A search through F_PesquisaGlobal5; a chosen value goes into the
     // field and its exit handling runs.
-    void pesquisa(ui::DBEdit* edit, const QString& campo, const QString& sql, int coluna,
-                  void (TF_Detalhe_Solicitacao_Compra_Usuario::*saida)());
-    // The commitment default of the material's group.
-    void empenhoDoMaterial(double familia, double grupo);
+    void pesquisa(ui::DBEdit* edit, const QString& campo, const QString& sql, const QVariantMap& parametros,
+                  int colunaPadrao, void (TF_Detalhe_Solicitacao_Compra_Usuario::*saida)());
+    // Q_Pesquisa_Material reopened for a material; its names and unit go
+    // into the row.
+    void copiaMaterial(const QVariant& material);
+    // Locks (read-only, search disabled) or frees the cost-object field.
     void travaObjetoCusto(bool travado);
+    // What the classification rules read from the window.
+    solicitacao::ContextoClassificacao contextoClassificacao();
+
+    // The requisition item a request is being raised from (CriaSolicitacao),
+    // until the row is inserted.
+    struct Criada {
+        double material = 0;
+        double quantidade = 0;
+        double objetoCusto = 0;
+        double solicitante = 0;
+    };
+    std::optional<Criada> criada_;
 
     TF_Solicitacao_Compra_Usuario* lista_ = nullptr;
     bool ligado_ = false;

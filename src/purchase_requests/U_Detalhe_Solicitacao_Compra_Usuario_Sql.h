@@ -58,11 +58,6 @@ inline const QStringList kUtilizaLeadTime{
     QStringLiteral("SELECT /*PRG #1598*/ UTILIZA_LEAD_TIME FROM ORBEX.CONFIG_ORBEX"),
 };
 
-// Q_Numero_Solicitacao: the next request number.
-inline const QStringList kNumeroSolicitacao{
-    QStringLiteral("SELECT ORBEX_MAT.SQ_SOLICITACAO_COMPRA.NEXTVAL NUMERO FROM DUAL"),
-};
-
 // The stock records through which the user may request a material
 // (:COD_MATERIAL); `estoque`: only materials that are not of direct
 // application; `almoxarifado`: only in the warehouse :codigo_almoxarifado.
@@ -169,12 +164,6 @@ inline const QString kPesquisaOrdemServico = QStringLiteral(
     "select /*PRG #1598*/ sequencial_ordem_servico \"Código\", data_abertura \"Data Abertura\", "
     "descricao_ordem_servico \"Descrição\" from orbex_man.ordem_servico "
     "where data_pre_encerramento is null and data_encerramento is null order by data_abertura desc");
-
-// Whether the current user may change the commitment of a request.
-inline const QStringList kPermissaoEmpenho{
-    QStringLiteral("SELECT /*PRG #1598*/ f.alterar_empenho_solicit_compra \"Empenho\" FROM orbex_rh.funcionario f"),
-    QStringLiteral(" WHERE UPPER(f.username) = UPPER(USER)"),
-};
 
 // The nine material figures (:codigo_material, :codigo_almoxarifado with 0
 // for the material's default warehouse, :codigo_empresa,
