@@ -1,6 +1,7 @@
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
@@ -21,6 +22,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SearchKey.h"
@@ -58,8 +60,8 @@ bool mostraTexto(const QWidget* edit) {
 
 // A control's background: the given colour, or the style's own when invalid.
 void fundo(QWidget* w, const QColor& cor) {
-    QPalette p = w->style() ? w->style()->standardPalette() : QPalette();
-    if (cor.isValid()) p.setColor(QPalette::Base, cor);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, cor.isValid() ? cor : QApplication::palette().color(QPalette::Base));
     w->setPalette(p);
 }
 
@@ -360,7 +362,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     const bool estoque = valor(QStringLiteral("TIPO")).toDouble() == 1;
 
     // 1.
-    if (solicitacao::materialBloqueado(material))
+    if (lista_ && lista_->Material_Bloqueado(material))
         recusa(ui::MsgKind::Error, QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
                DBEdit2);
     // 2. The warehouse is bound, never pasted into the statement.
