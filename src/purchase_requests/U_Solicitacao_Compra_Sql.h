@@ -215,16 +215,6 @@ inline const QStringList kChecaK{
     QStringLiteral("   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL"),
 };
 
-// Family, group and their names of a material, whatever the group's state
-// (:CODIGO_MATERIAL): what check 10 names when K finds no active group.
-inline const QStringList kFamiliaGrupoDoMaterial{
-    QStringLiteral("SELECT m.codigo_familia, f.nome familia, m.codigo_grupo, g.nome grupo"),
-    QStringLiteral("  FROM ORBEX_MAT.MATERIAL M"),
-    QStringLiteral("  LEFT JOIN ORBEX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA"),
-    QStringLiteral("  LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO"),
-    QStringLiteral(" WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL"),
-};
-
 // R: the stored approval state (:ano_solicitacao, :numero_solicitacao).
 inline const QStringList kChecaR{
     QStringLiteral("select s.aprovado"),
