@@ -29,6 +29,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
+#include "purchase_requests/U_Anexos_Solicitacao_Compra_Sql.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Imprime_Requisicao_Sql.h"
@@ -938,124 +939,12 @@ AND M.codigo_material = :cod_material)sql"},
     and nvl(e.codigo_almoxarifado,m.codigo_almoxarifado) = decode(:codigo_almoxarifado, 0, m.codigo_almoxarifado, :codigo_almoxarifado)
     and e.ativo = 1)sql"},
         // Attachments and pending requests
-        {"Anexos_Anexos", {}, R"sql(SELECT a.id_solicitacao_compra_anexos,
-       a.ano_solicitacao,
-       a.numero_solicitacao,
-       a.nome_arquivo,
-       a.observacao,
-       a.anexo,
-       a.enviar_fornecedor,
-       a.usuario,
-       a.data
-  FROM orbex_mat.solicitacao_compra_anexos a
- WHERE a.ano_solicitacao    = :ano_solicitacao
-   AND a.numero_solicitacao = :numero_solicitacao)sql"},
-        {"Anexos_Adiciona", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-(id_solicitacao_compra_anexos,
- ano_solicitacao,
- numero_solicitacao,
- nome_arquivo,
- anexo,
- enviar_fornecedor,
- usuario,
- data)
-values
-(:id_solicitacao_compra_anexos,
- :ano_solicitacao,
- :numero_solicitacao,
- :nome_arquivo,
- :anexo,
- :enviar_fornecedor,
- :usuario,
- :data))sql"},
-        {"Anexos_Insere", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO, NOME_ARQUIVO, OBSERVACAO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)
-values
-  (:ID_SOLICITACAO_COMPRA_ANEXOS, :ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :NOME_ARQUIVO, :OBSERVACAO, :ANEXO, :ENVIAR_FORNECEDOR, :USUARIO, :DATA))sql"},
-        {"Anexos_Altera", {}, R"sql(update ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-set OBSERVACAO = :OBSERVACAO,
-    ENVIAR_FORNECEDOR = :ENVIAR_FORNECEDOR
-where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
-        {"Anexos_Exclui", {}, R"sql(delete from ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
-        {"Anexos_SolicitacoesPendentes", {}, R"sql(  SELECT *
-    FROM(
-     SELECT s.codigo_empresa,
-            s.numero_solicitacao, 
-            s.ano_solicitacao,
-            s.data,
-            sum(nvl(s.quantidade_sem_baixar,0)) - sum(nvl(s.quantidade_baixada,0)) quantidade
-       FROM(
-       SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              s.quantidade quantidade_sem_baixar,
-              0 quantidade_baixada
-         FROM orbex_mat.solicitacao_compra s,
-              orbex_mat.estoque e
-              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND m.codigo_material = s.codigo_material
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
-          AND trunc(s.data) <= :p_data_base
-          AND c.utiliza_baixa_solicit_compra = 1
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-       UNION ALL
-       SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              0 quantidade_sem_baixar,
-              s.quantidade quantidade_baixada
-         FROM orbex_mat.solicitacao_compra s,
-              orbex_mat.estoque e
-              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND m.codigo_material = s.codigo_material
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado,0,s.codigo_almoxarifado,:p_codigo_almoxarifado)
-          AND s.data_baixa IS NOT NULL
-          AND trunc(s.data_baixa) <= :p_data_base 
-          AND c.utiliza_baixa_solicit_compra = 1
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-          )s
-     GROUP BY s.codigo_empresa,
-              s.numero_solicitacao,
-              s.ano_solicitacao,
-              s.data
-     UNION ALL
-     SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              s.quantidade
-         FROM orbex_mat.solicitacao_compra s,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND trunc(s.data) <= :p_data_base
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
-          AND NOT EXISTS (SELECT 1 FROM orbex_mat.ordem_compra o
-                           WHERE o.ano_ordem_compra    = s.ano_processo
-                             AND o.numero_ordem_compra = s.numero_processo)
-          AND NOT EXISTS (SELECT * FROM orbex_mat.solicitacao_compra 
-                           WHERE s.ano_solicitacao = :p_ano_solicitacao 
-                             AND s.numero_solicitacao = :p_numero_solicitacao)                             
-          AND c.utiliza_baixa_solicit_compra = 0
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-       )ORDER BY codigo_empresa,
-                 data,
-                 numero_solicitacao, 
-                 ano_solicitacao)sql"},
-
-        // Purchase request accounting classification
+        {"Anexos_Anexos", {}, fonte(solicitacaocompra::sql::kAnexos)},
+        {"Anexos_Adiciona", {}, fonte(solicitacaocompra::sql::kInsereAnexo)},
+        {"Anexos_Insere", {}, fonte(solicitacaocompra::sql::kAnexosInsere)},
+        {"Anexos_Altera", {}, fonte(solicitacaocompra::sql::kAnexosModifica)},
+        {"Anexos_Exclui", {}, fonte(solicitacaocompra::sql::kAnexosExclui)},
+        {"Anexos_SolicitacoesPendentes", {}, fonte(solicitacaocompra::sql::kSolicitacoesPendentes)},
         {"Classificacao_Checagem", {}, R"sql(SELECT COUNT(1) CONTADOR FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo)sql"},
         {"Classificacao_ContaContabil", {}, R"sql(SELECT /*PRG #1598*/ Tmp.*,
        o.descricao
