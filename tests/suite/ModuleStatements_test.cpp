@@ -29,6 +29,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
+#include "purchase_requests/U_Anexos_Solicitacao_Compra_Sql.h"
+#include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario_Sql.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Imprime_Requisicao_Sql.h"
@@ -629,35 +631,9 @@ WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuari
         {"ListaSolicitacoes_ChecaD", {}, fonte(solicitacao::sql::kChecaD)},
         {"ListaSolicitacoes_ChecaG", {}, fonte(solicitacao::sql::kChecaG)},
         // Purchase request detail window
-        {"DetalheSolicitacao_PesquisaMaterial", {}, R"sql(SELECT /*PRG #1598*/ MATERIAL.CODIGO_MATERIAL,
-       MATERIAL.NOME MATERIAL,
-       MATERIAL.CODIGO_FAMILIA,
-       MATERIAL.CODIGO_GRUPO,
-       MATERIAL.CODIGO_UNIDADE_MEDIDA,
-       FAMILIA.NOME FAMILIA,
-       GRUPO.NOME GRUPO,
-       GRUPO.ATIVO GRUPO_ATIVO,
-       UNIDADE_MEDIDA.DESCRICAO UNIDADE_MEDIDA,
-       IDENTIFICACAO.COMPRA EFETUA_COMPRA
-FROM ORBEX_MAT.MATERIAL, ORBEX_MAT.FAMILIA,
-     ORBEX_MAT.GRUPO, ORBEX_MAT.UNIDADE_MEDIDA,
-     ORBEX_MAT.IDENTIFICACAO
-WHERE (MATERIAL.CODIGO_FAMILIA = GRUPO.CODIGO_FAMILIA
-AND    MATERIAL.CODIGO_GRUPO = GRUPO.CODIGO_GRUPO
-AND    GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA
-AND    MATERIAL.CODIGO_UNIDADE_MEDIDA = UNIDADE_MEDIDA.CODIGO_UNIDADE_MEDIDA
-AND    IDENTIFICACAO.CODIGO_IDENTIFICACAO = MATERIAL.CODIGO_IDENTIFICACAO)
-AND   (MATERIAL.CODIGO_MATERIAL=:material))sql"},
-        {"DetalheSolicitacao_Validacao", {}, R"sql(SELECT /*PRG #1597*/ M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado, nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material FROM ORBEX_MAT.Material M, ORBEX_MAT.GRUPO_USUARIO U, ORBEX_MAT.GRUPO G
-WHERE M.CODIGO_FAMILIA  = G.CODIGO_FAMILIA
-AND M.CODIGO_GRUPO    = G.CODIGO_GRUPO
-AND G.CODIGO_GRUPO    = U.CODIGO_GRUPO
-AND U.CODIGO_FAMILIA  = M.CODIGO_FAMILIA
-AND U.USUARIO         = TRIM(USER)
-AND G.ATIVO           = 1
-AND U.SOLICITA_COMPRA = 1
-AND M.codigo_material = :cod_material)sql"},
-        {"DetalheSolicitacao_LeadTime", {}, R"sql(SELECT NVL(LEAD_TIME,0) LEAD_TIME FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
+        {"DetalheSolicitacao_PesquisaMaterial", {}, fonte(solicitacao::detalhe::kPesquisaMaterial)},
+        {"DetalheSolicitacao_Validacao", {}, fonte(solicitacao::detalhe::kValidacao)},
+        {"DetalheSolicitacao_LeadTime", {}, fonte(solicitacao::detalhe::kLeadTime)},
         {"DetalheSolicitacao_NumeroSolicitacao", {}, fonte(solicitacao::sql::kNumeroSolicitacao)},
         {"DetalheSolicitacao_Checagem2", {}, fonte(solicitacao::sql::kChecagem2)},
         {"DetalheSolicitacao_Checagem3", {}, fonte(solicitacao::sql::kChecagem3)},
@@ -665,233 +641,29 @@ AND M.codigo_material = :cod_material)sql"},
         {"DetalheSolicitacao_NomeFuncionario", {}, R"sql(SELECT nome FROM ORBEX_RH.FUNCIONARIO WHERE codigo_funcionario = :1)sql"},
         {"DetalheSolicitacao_DescricaoEmpenho", {}, R"sql(SELECT descricao FROM ORBEX_GER.Empenho WHERE codigo_empenho = :1)sql"},
         {"DetalheSolicitacao_RazaoSocial", {}, R"sql(SELECT Razao_social FROM ORBEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1)sql"},
-        {"DetalheSolicitacao_Almoxarifado", {}, R"sql(SELECT /*PRG #1598*/ CODIGO_ALMOXARIFADO , NOME FROM ORBEX_MAT.V_ALMOXARIFADO A WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA  AND CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO   AND EXISTS (SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO ))sql"},
-        {"DetalheSolicitacao_PesquisaAlmoxarifado", {}, R"sql(SELECT /*PRG #1598*/ CODIGO_ALMOXARIFADO "Código", NOME "Descrição" FROM ORBEX_MAT.V_ALMOXARIFADO A
- WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND EXISTS (SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO ))sql"},
-        {"DetalheSolicitacao_ChecaP_Estoque", {}, R"sql( SELECT /*PRG #1598*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, A.codigo_almoxarifado,
-        nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
-   FROM ORBEX_MAT.ESTOQUE E
-        LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-        ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
-        LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
-        ORBEX_MAT.MATERIAL M
-  WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-    AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-    AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-    AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
-    AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_MATERIAL = :COD_MATERIAL
-    AND U.USUARIO = TRIM(USER)
-    AND G.ATIVO = 1
-    AND U.SOLICITA_COMPRA = 1
- AND nvl(M.APLICACAO_DIRETA,0) = 0
- AND E.CODIGO_ALMOXARIFADO = '3'
- ORDER BY M.NOME )sql"},
-        {"DetalheSolicitacao_ChecaP_SemAlmoxarifado", {}, R"sql( SELECT /*PRG #1598*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, A.codigo_almoxarifado,
-        nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
-   FROM ORBEX_MAT.ESTOQUE E
-        LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-        ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
-        LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
-        ORBEX_MAT.MATERIAL M
-  WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-    AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-    AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-    AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
-    AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_MATERIAL = :COD_MATERIAL
-    AND U.USUARIO = TRIM(USER)
-    AND G.ATIVO = 1
-    AND U.SOLICITA_COMPRA = 1
- ORDER BY M.NOME )sql"},
-        {"DetalheSolicitacao_PesquisaMaterialPermitido", {}, R"sql(SELECT /*PRG #1598*/ DISTINCT M.CODIGO_MATERIAL "Código", M.NOME "Descrição"
-  FROM ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO G, ORBEX_MAT.GRUPO_USUARIO U
- WHERE M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND U.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.USUARIO = TRIM(USER)
-   AND U.SOLICITA_COMPRA = 1
-   AND G.ATIVO = 1
-   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
-                      where h1.data = (select max(h2.data)
-                                         from orbex_mat.historico_bloqueio_material h2
-                                        where h2.codigo_material = M.codigo_material)
-                        and h1.codigo_material = M.codigo_material ),'D')
-   AND nvl(M.APLICACAO_DIRETA,0) = 0
- ORDER BY 2)sql"},
-        {"DetalheSolicitacao_PesquisaMaterialDoAlmoxarifado", {}, R"sql(SELECT /*PRG #1598*/ DISTINCT M.CODIGO_MATERIAL "Código", M.NOME "Descrição"
-  FROM ORBEX_MAT.ESTOQUE E
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO G, ORBEX_MAT.GRUPO_USUARIO U, ORBEX_MAT.MATERIAL M
- WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND U.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.USUARIO = TRIM(USER)
-   AND U.SOLICITA_COMPRA = 1
-   AND G.ATIVO = 1
-   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
-                      where h1.data = (select max(h2.data)
-                                         from orbex_mat.historico_bloqueio_material h2
-                                        where h2.codigo_material = M.codigo_material)
-                        and h1.codigo_material = M.codigo_material ),'D')
-   AND E.CODIGO_ALMOXARIFADO = '3'
- ORDER BY 2)sql"},
-        {"DetalheSolicitacao_Solicitante", {}, R"sql(SELECT Codigo_Funcionario, Nome FROM ORBEX_RH.Funcionario WHERE Codigo_Funcionario = :codigo_funcionario)sql"},
-        {"DetalheSolicitacao_PesquisaSolicitante", {}, R"sql(SELECT codigo_funcionario "Código", nome "Nome" FROM ORBEX_RH.FUNCIONARIO)sql"},
-        {"DetalheSolicitacao_OrdemServico", {}, R"sql(SELECT descricao_ordem_servico FROM ORBEX_MAN.ORDEM_SERVICO
- WHERE sequencial_ordem_servico = :sequencial_ordem_servico
-   AND data_pre_encerramento IS NULL AND data_encerramento IS NULL)sql"},
-        {"DetalheSolicitacao_PesquisaOrdemServico", {}, R"sql(SELECT sequencial_ordem_servico "Código", data_abertura "Data Abertura", descricao_ordem_servico "Descrição"
-  FROM ORBEX_MAN.ORDEM_SERVICO
- WHERE data_pre_encerramento IS NULL AND data_encerramento IS NULL
- ORDER BY data_abertura DESC)sql"},
-        {"DetalheSolicitacao_UtilizaLeadTime", {}, R"sql(SELECT /*PRG #1598*/ UTILIZA_LEAD_TIME FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"DetalheSolicitacao_TipoAplicacao", {}, R"sql(SELECT nvl(APLICACAO_DIRETA,0) APLICACAO_DIRETA, TIPO_MATERIAL FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
+        {"DetalheSolicitacao_Almoxarifado", {}, fonte(solicitacao::detalhe::kAlmoxarifado)},
+        {"DetalheSolicitacao_PesquisaAlmoxarifado", {}, solicitacao::detalhe::kPesquisaAlmoxarifado.toStdString()},
+        {"DetalheSolicitacao_ChecaP_Estoque", {}, fonte(solicitacao::detalhe::sqlMaterialEstocado(true, true))},
+        {"DetalheSolicitacao_ChecaP_SemAlmoxarifado", {}, fonte(solicitacao::detalhe::sqlMaterialEstocado(false, false))},
+        {"DetalheSolicitacao_PesquisaMaterialPermitido", {}, solicitacao::detalhe::sqlPesquisaMaterial(true, false).toStdString()},
+        {"DetalheSolicitacao_PesquisaMaterialDoAlmoxarifado", {}, solicitacao::detalhe::sqlPesquisaMaterial(false, true).toStdString()},
+        {"DetalheSolicitacao_Solicitante", {}, fonte(solicitacao::detalhe::kFuncionario)},
+        {"DetalheSolicitacao_PesquisaSolicitante", {}, solicitacao::detalhe::kPesquisaFuncionario.toStdString()},
+        {"DetalheSolicitacao_OrdemServico", {}, fonte(solicitacao::detalhe::kOrdemServico)},
+        {"DetalheSolicitacao_PesquisaOrdemServico", {}, solicitacao::detalhe::kPesquisaOrdemServico.toStdString()},
+        {"DetalheSolicitacao_UtilizaLeadTime", {}, fonte(solicitacao::detalhe::kUtilizaLeadTime)},
+        {"DetalheSolicitacao_TipoAplicacao", {}, fonte(solicitacao::detalhe::kTipoAplicacao)},
 
-        {"DetalheSolicitacao_EmpresaPermitida", {}, R"sql(select 1 from orbex_fis.empresa e where orbex.permissao_empresa(e.codigo_empresa) = 1 and e.codigo_empresa = :p_codigo_empresa)sql"},
-        {"DetalheSolicitacao_PesquisaEmpresa", {}, R"sql(select /*PRG #1598*/ codigo_empresa "Código", razao_social "Razão Social" from orbex_fis.empresa  where orbex.permissao_empresa(empresa.codigo_empresa) = 1)sql"},
-        {"DetalheSolicitacao_Indicadores", {}, R"sql( select /*prg #1597*/
-        orbex_mat.estoque_atual_almoxarifado(m.codigo_material,decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), sysdate) "estoque_atual",
-        nvl(e.estoque_minimo, m.estoque_minimo) estoque_minimo,
-        nvl(e.estoque_maximo, m.estoque_maximo) estoque_maximo,
-        orbex_mat.saidas(m.codigo_material, trunc(sysdate, 'MONTH'), sysdate, a.codigo_empresa) consumo_mes_atual,
-        orbex_mat.saidas(m.codigo_material, add_months(trunc(sysdate, 'MONTH'), - 1), last_day(add_months(sysdate, - 1)), a.codigo_empresa) consumo_mes_anterior,
-        nvl(orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre(m.codigo_material, :data_solicitacao, a.codigo_empresa),0) consumo_medio_trimestral,
-        nvl(orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao(m.codigo_material,
-        decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), :codigo_empresa, :data_solicitacao, :ano_solicitacao, :numero_solicitacao),0) qtde_solicitacao_pendente,
-        nvl(orbex_mat.pkg_ordem_compra.quantidade_pendente(m.codigo_material, :codigo_empresa),0) oc_pendente,
-        nvl(orbex_mat.pkg_solicitacao_compra.valor_ultima_compra(m.codigo_material,:data_solicitacao, :codigo_empresa),0) preco_ultima_compra
-  from orbex_mat.material m
-       left join orbex_mat.estoque e on m.codigo_material = e.codigo_material,
-       orbex_mat.almoxarifado a
-  where m.codigo_almoxarifado = a.codigo_almoxarifado
-    and m.codigo_material = :codigo_material
-    and nvl(e.codigo_almoxarifado,m.codigo_almoxarifado) = decode(:codigo_almoxarifado, 0, m.codigo_almoxarifado, :codigo_almoxarifado)
-    and e.ativo = 1)sql"},
+        {"DetalheSolicitacao_EmpresaPermitida", {}, fonte(solicitacao::detalhe::kEmpresaPermitida)},
+        {"DetalheSolicitacao_PesquisaEmpresa", {}, solicitacao::detalhe::kPesquisaEmpresa.toStdString()},
+        {"DetalheSolicitacao_Indicadores", {}, fonte(solicitacao::detalhe::kIndicadores)},
         // Attachments and pending requests
-        {"Anexos_Anexos", {}, R"sql(SELECT a.id_solicitacao_compra_anexos,
-       a.ano_solicitacao,
-       a.numero_solicitacao,
-       a.nome_arquivo,
-       a.observacao,
-       a.anexo,
-       a.enviar_fornecedor,
-       a.usuario,
-       a.data
-  FROM orbex_mat.solicitacao_compra_anexos a
- WHERE a.ano_solicitacao    = :ano_solicitacao
-   AND a.numero_solicitacao = :numero_solicitacao)sql"},
-        {"Anexos_Adiciona", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-(id_solicitacao_compra_anexos,
- ano_solicitacao,
- numero_solicitacao,
- nome_arquivo,
- anexo,
- enviar_fornecedor,
- usuario,
- data)
-values
-(:id_solicitacao_compra_anexos,
- :ano_solicitacao,
- :numero_solicitacao,
- :nome_arquivo,
- :anexo,
- :enviar_fornecedor,
- :usuario,
- :data))sql"},
-        {"Anexos_Insere", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO, NOME_ARQUIVO, OBSERVACAO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)
-values
-  (:ID_SOLICITACAO_COMPRA_ANEXOS, :ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :NOME_ARQUIVO, :OBSERVACAO, :ANEXO, :ENVIAR_FORNECEDOR, :USUARIO, :DATA))sql"},
-        {"Anexos_Altera", {}, R"sql(update ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-set OBSERVACAO = :OBSERVACAO,
-    ENVIAR_FORNECEDOR = :ENVIAR_FORNECEDOR
-where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
-        {"Anexos_Exclui", {}, R"sql(delete from ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
-        {"Anexos_SolicitacoesPendentes", {}, R"sql(  SELECT *
-    FROM(
-     SELECT s.codigo_empresa,
-            s.numero_solicitacao, 
-            s.ano_solicitacao,
-            s.data,
-            sum(nvl(s.quantidade_sem_baixar,0)) - sum(nvl(s.quantidade_baixada,0)) quantidade
-       FROM(
-       SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              s.quantidade quantidade_sem_baixar,
-              0 quantidade_baixada
-         FROM orbex_mat.solicitacao_compra s,
-              orbex_mat.estoque e
-              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND m.codigo_material = s.codigo_material
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
-          AND trunc(s.data) <= :p_data_base
-          AND c.utiliza_baixa_solicit_compra = 1
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-       UNION ALL
-       SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              0 quantidade_sem_baixar,
-              s.quantidade quantidade_baixada
-         FROM orbex_mat.solicitacao_compra s,
-              orbex_mat.estoque e
-              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND m.codigo_material = s.codigo_material
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado,0,s.codigo_almoxarifado,:p_codigo_almoxarifado)
-          AND s.data_baixa IS NOT NULL
-          AND trunc(s.data_baixa) <= :p_data_base 
-          AND c.utiliza_baixa_solicit_compra = 1
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-          )s
-     GROUP BY s.codigo_empresa,
-              s.numero_solicitacao,
-              s.ano_solicitacao,
-              s.data
-     UNION ALL
-     SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              s.quantidade
-         FROM orbex_mat.solicitacao_compra s,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND trunc(s.data) <= :p_data_base
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
-          AND NOT EXISTS (SELECT 1 FROM orbex_mat.ordem_compra o
-                           WHERE o.ano_ordem_compra    = s.ano_processo
-                             AND o.numero_ordem_compra = s.numero_processo)
-          AND NOT EXISTS (SELECT * FROM orbex_mat.solicitacao_compra 
-                           WHERE s.ano_solicitacao = :p_ano_solicitacao 
-                             AND s.numero_solicitacao = :p_numero_solicitacao)                             
-          AND c.utiliza_baixa_solicit_compra = 0
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-       )ORDER BY codigo_empresa,
-                 data,
-                 numero_solicitacao, 
-                 ano_solicitacao)sql"},
+        {"Anexos_Anexos", {}, fonte(solicitacaocompra::sql::kAnexos)},
+        {"Anexos_Adiciona", {}, fonte(solicitacaocompra::sql::kInsereAnexo)},
+        {"Anexos_Insere", {}, fonte(solicitacaocompra::sql::kAnexosInsere)},
+        {"Anexos_Altera", {}, fonte(solicitacaocompra::sql::kAnexosModifica)},
+        {"Anexos_Exclui", {}, fonte(solicitacaocompra::sql::kAnexosExclui)},
+        {"Anexos_SolicitacoesPendentes", {}, fonte(solicitacaocompra::sql::kSolicitacoesPendentes)},
 
         // Purchase request accounting classification
         {"Classificacao_Checagem", {}, fonte(solicitacao::sql::kChecagem)},
