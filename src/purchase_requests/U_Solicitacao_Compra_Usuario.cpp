@@ -14,6 +14,7 @@
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/SpeedButton.h"
+#include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "purchase_requests/U_Solicitacao_Compra_Sql.h"
 #include "purchase_requests/VerificaSolicitacao.h"
@@ -57,6 +58,9 @@ TF_Solicitacao_Compra_Usuario::~TF_Solicitacao_Compra_Usuario() = default;
 
 void TF_Solicitacao_Compra_Usuario::FormCreate() {
     TF_EntryGrid5::FormCreate();
+    // A top-level window of the application that edits this list's rows.
+    detalhe_ = framework::CreateForm<TF_Detalhe_Solicitacao_Compra_Usuario>(this);
+    F_Detalhe_Solicitacao_Compra_Usuario = detalhe_;
 }
 
 void TF_Solicitacao_Compra_Usuario::FormShow() {
@@ -85,6 +89,11 @@ void TF_Solicitacao_Compra_Usuario::FormShow() {
 
 void TF_Solicitacao_Compra_Usuario::FormDestroy() {
     TF_EntryGrid5::FormDestroy();
+    if (!detalhe_) return;
+    TF_Detalhe_Solicitacao_Compra_Usuario* detalhe = detalhe_;
+    detalhe_ = nullptr;
+    if (F_Detalhe_Solicitacao_Compra_Usuario == detalhe) F_Detalhe_Solicitacao_Compra_Usuario = nullptr;
+    detalhe->Free();
 }
 
 // ---- list --------------------------------------------------------------------
@@ -155,14 +164,36 @@ ui::GridCellColors TF_Solicitacao_Compra_Usuario::corDaLinha(const ui::GridCell&
 
 // ---- new, alter, delete, print, legend ------------------------------------------
 
-void TF_Solicitacao_Compra_Usuario::B_NovoClick() {}
+void TF_Solicitacao_Compra_Usuario::B_NovoClick() {
+    if (!detalhe_) return;
+    detalhe_->NovoRegistro(MainTable);
+    mostraGravada();
+}
 
 void TF_Solicitacao_Compra_Usuario::B_AlteraClick() {
     TF_EntryGrid5::B_AlteraClick();
+    if (!detalhe_ || !MainTable->isActive() || MainTable->isEmpty()) return;
+    detalhe_->AlteraRegistro(MainTable);
+    mostraGravada();
 }
 
 void TF_Solicitacao_Compra_Usuario::B_ExcluiClick() {
     TF_EntryGrid5::B_ExcluiClick();
+    if (!detalhe_) return;
+    detalhe_->ExcluiRegistro(MainTable);
+}
+
+void TF_Solicitacao_Compra_Usuario::mostraGravada() {
+    // The row as the database holds it (names from the view, the approval
+    // state the save set), unless a save is still pending.
+    if (!MainTable->isActive() || MainTable->isEmpty() || MainTable->updatesPending() ||
+        MainTable->state() != db::DataSetState::Browse)
+        return;
+    const QVariant ano = MainTable->fieldByName(QStringLiteral("ANO_SOLICITACAO")).value();
+    const QVariant numero = MainTable->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value();
+    MainTable->close();
+    MainTable->open();
+    MainTable->locate({QStringLiteral("ANO_SOLICITACAO"), QStringLiteral("NUMERO_SOLICITACAO")}, {ano, numero});
 }
 
 void TF_Solicitacao_Compra_Usuario::cxGridPrincipalDBTVDblClick() {
@@ -200,6 +231,12 @@ void TF_Solicitacao_Compra_Usuario::MainTableAfterInsert() {
 }
 
 void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {
+    if (detalhe_) {
+        solicitacao::verificaSolicitacao(*MainTable, detalhe_->contextoVerificacao());
+        return;
+    }
+    // Without the detail window (never in use: it lives as long as this
+    // window) the flags come from the configuration and no field is focused.
     solicitacao::ContextoSolicitacao contexto;
     contexto.utilizaBaixa = ParametroConfig(QStringLiteral("Utiliza_Baixa_Solicit_Compra")).toDouble() == 1;
     contexto.planoContasUnificado = ParametroConfig(QStringLiteral("plano_contas_unificado")).toDouble() == 1;

@@ -137,5 +137,10 @@ private:
     // Binds every parameter of MainTable from the panel (before the first
     // show: no period, so nothing is listed).
     void atribuiParametros();
+    // After a new request or an alteration: the list read again, on the
+    // request just saved.
+    void mostraGravada();
     void criaTraducoes();
+
+    TF_Detalhe_Solicitacao_Compra_Usuario* detalhe_ = nullptr;
 };
