@@ -1,7 +1,8 @@
 // The purchase request list window: the situation filter with and without
 // write-off, the company choice "<Todos>", whole days of the period, the
 // colour of each row, a request deleted with its attachments in one
-// transaction, and the colour legend.
+// transaction, the colour legend, and a request raised from a requisition
+// item.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
+#include "purchase_requests/SolicitacaoDoItem.h"
+#include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "purchase_requests/U_Solicitacao_Compra_Usuario.h"
 #include "requisitions/RequisicaoFixture.h"
@@ -302,18 +305,11 @@ protected:
         abre();
         ASSERT_TRUE(q().locate(QStringLiteral("NUMERO_SOLICITACAO"), 1));
     }
-    // Deletes the current request as the detail window's delete does: in one
-    // transaction, the cached delete applied.
+    // Deletes the current request through the list's delete button,
+    // confirming the question.
     void excluiAtual() {
-        q().database().runInTransaction(
-            [this] {
-                q().remove();
-                q().applyUpdates();
-            },
-            [this] {
-                if (q().updatesPending()) q().cancelUpdates();
-            });
-        q().commitUpdates();
+        messages.answer(ui::MsgButton::Yes);
+        janela->B_ExcluiClick();
     }
     static int anexos(int numero) {
         return valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS"
@@ -344,6 +340,41 @@ TEST_F(ExclusaoSolicitacao, AFailedDeleteKeepsTheRequestAndItsAttachments) {
     EXPECT_TRUE(solicitacaoExiste(1));
     EXPECT_EQ(anexos(1), 2);
     EXPECT_FALSE(q().updatesPending());
+    EXPECT_TRUE(q().locate(QStringLiteral("NUMERO_SOLICITACAO"), 1));  // back in the list
+}
+
+TEST_F(ExclusaoSolicitacao, AnsweringNoDeletesNothing) {
+    messages.answer(ui::MsgButton::No);
+    janela->B_ExcluiClick();
+    EXPECT_TRUE(solicitacaoExiste(1));
+    EXPECT_EQ(anexos(1), 2);
+}
+
+// ---- a request raised from a requisition item ------------------------------------
+
+TEST_F(ListaSolicitacao, ARequestRaisedFromAnItemOpensFilledForTheCurrentCompanyAndLeavesNoWindow) {
+    executa(QStringLiteral("BEGIN ORBEX.PKG_ORBEX.SET_EMPRESA(2); END;"));
+    const int antes = valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.SOLICITACAO_COMPRA")).toInt();
+    QVariantMap linha;
+    modal.setDriver([&](QWidget* w) {
+        auto* detalhe = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+        EXPECT_NE(detalhe, nullptr);
+        if (!detalhe) return 2;
+        db::Query& r = *detalhe->lista()->MainTable;
+        for (const char* c : {"CODIGO_MATERIAL", "QUANTIDADE", "CODIGO_OBJETO_CUSTO_ORCAMENTO", "CODIGO_FUNCIONARIO",
+                              "CODIGO_EMPRESA", "TIPO"})
+            linha.insert(QString::fromLatin1(c), r.fieldByName(QString::fromLatin1(c)).value());
+        return 2;  // closed without saving
+    });
+    solicitacao::abreSolicitacaoDoItem(nullptr, 100, 3, 7);
+    EXPECT_EQ(linha.value(QStringLiteral("CODIGO_MATERIAL")).toInt(), 100);
+    EXPECT_EQ(linha.value(QStringLiteral("QUANTIDADE")).toDouble(), 3);
+    EXPECT_EQ(linha.value(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).toInt(), 7);
+    EXPECT_EQ(linha.value(QStringLiteral("CODIGO_FUNCIONARIO")).toInt(), 1);  // ANA's employee
+    EXPECT_EQ(linha.value(QStringLiteral("CODIGO_EMPRESA")).toInt(), 2);
+    EXPECT_EQ(linha.value(QStringLiteral("TIPO")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.SOLICITACAO_COMPRA")).toInt(), antes);
+    EXPECT_EQ(F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
 }
 
 // ---- legend -----------------------------------------------------------------------
