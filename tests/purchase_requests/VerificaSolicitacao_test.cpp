@@ -181,6 +181,9 @@ std::vector<Recusa> recusas() {
     };
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
+
 class Recusas : public VerificaSolicitacaoTest, public ::testing::WithParamInterface<Recusa> {};
 
 TEST_P(Recusas, RefusesWithItsMessageKindAndFocus) {
@@ -221,6 +224,8 @@ struct Aprovacao {
     const char* aprovado;
     bool comData;
 };
+
+void PrintTo(const Aprovacao& a, std::ostream* os) { *os << a.material; }
 
 class Aprovacoes : public VerificaSolicitacaoTest, public ::testing::WithParamInterface<Aprovacao> {};
 
