@@ -215,16 +215,6 @@ inline const QStringList kChecaK{
     QStringLiteral("   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL"),
 };
 
-// Family, group and their names of a material, whatever the group's state
-// (:CODIGO_MATERIAL): what check 10 names when K finds no active group.
-inline const QStringList kFamiliaGrupoDoMaterial{
-    QStringLiteral("SELECT m.codigo_familia, f.nome familia, m.codigo_grupo, g.nome grupo"),
-    QStringLiteral("  FROM ORBEX_MAT.MATERIAL M"),
-    QStringLiteral("  LEFT JOIN ORBEX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA"),
-    QStringLiteral("  LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO"),
-    QStringLiteral(" WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL"),
-};
-
 // R: the stored approval state (:ano_solicitacao, :numero_solicitacao).
 inline const QStringList kChecaR{
     QStringLiteral("select s.aprovado"),
@@ -499,10 +489,11 @@ inline const QStringList kPesquisaEmpenho{
     QStringLiteral(" WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1"),
 };
 // Commitment search under the unified chart: the group's accounts in the
-// company, without the mensagem column (:CODIGO_EMPRESA, :CODIGO_GRUPO,
+// company, without the mensagem column, each once (a group's own commitment
+// may also be one of its configured ones) (:CODIGO_EMPRESA, :CODIGO_GRUPO,
 // :CODIGO_FAMILIA).
 inline QStringList pesquisaConta() {
-    return QStringList{QStringLiteral("SELECT \"CÓDIGO\" \"Código\", \"DESCRIÇÃO\" \"Descrição\" FROM (")}
+    return QStringList{QStringLiteral("SELECT DISTINCT \"CÓDIGO\" \"Código\", \"DESCRIÇÃO\" \"Descrição\" FROM (")}
            << kContasDoGrupo << QStringLiteral(")");
 }
 // Cost-object search: the distinct active cost objects the database user
