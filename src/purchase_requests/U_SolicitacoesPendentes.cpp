@@ -43,7 +43,7 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget* parent) : TF_Consult
     cxGrid1->setColumns({coluna("CODIGO_EMPRESA", "Empresa", 70), coluna("DATA", "Data", 90),
                          coluna("ANO_SOLICITACAO", "Ano", 60), coluna("NUMERO_SOLICITACAO", "Número", 90),
                          quantidade});
-    ui::bind(cxGrid1, &ui::DBGrid::titleClick, this, [this](int c) { CliqueTitulo(cxGrid1, c); });
+    ui::bind(cxGrid1, &ui::DBGrid::titleClick, this, [this](int c, const QString&) { CliqueTitulo(cxGrid1, c); });
     clientLayout()->addWidget(cxGrid1, 1);
     criaTraducoes();
 }
