@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <cmath>
 
 #include "database/U_Rotinas.h"
 #include "platform/db/DataSource.h"
@@ -13,23 +12,26 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
-#include "platform/ui/LocalClock.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/SpeedButton.h"
+#include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "purchase_requests/U_Solicitacao_Compra_Sql.h"
+#include "purchase_requests/VerificaSolicitacao.h"
 
 TF_Detalhe_Solicitacao_Compra_Usuario* F_Detalhe_Solicitacao_Compra_Usuario = nullptr;
 
 namespace solicitacao {
 
 CorSituacao corDaSituacao(const LinhaSituacao& l, bool baixadasVisivel) {
+    // Process 0 is no process, as for the list's filter: an approved
+    // request listed under "Aprovadas" is drawn in its colour.
+    const bool semProcesso = l.numeroProcesso.isNull() || l.numeroProcesso.toDouble() == 0;
     if (baixadasVisivel && l.baixada) return CorSituacao::Baixada;
     if (l.aprovado == QLatin1String("N")) return CorSituacao::NaoAprovada;
-    if (l.aprovado == QLatin1String("S") && l.numeroProcesso.isNull()) return CorSituacao::Aprovada;
+    if (l.aprovado == QLatin1String("S") && semProcesso) return CorSituacao::Aprovada;
     if (l.aprovado == QLatin1String("P")) return CorSituacao::Aguardando;
-    if (!l.numeroProcesso.isNull() && l.numeroProcesso.toDouble() > 0)
-        return l.ordemCompra > 0 ? CorSituacao::Comprada : CorSituacao::EmCompra;
+    if (l.numeroProcesso.toDouble() > 0) return l.ordemCompra > 0 ? CorSituacao::Comprada : CorSituacao::EmCompra;
     return CorSituacao::Normal;
 }
 
@@ -56,6 +58,9 @@ TF_Solicitacao_Compra_Usuario::~TF_Solicitacao_Compra_Usuario() = default;
 
 void TF_Solicitacao_Compra_Usuario::FormCreate() {
     TF_EntryGrid5::FormCreate();
+    // A top-level window of the application that edits this list's rows.
+    detalhe_ = framework::CreateForm<TF_Detalhe_Solicitacao_Compra_Usuario>(this);
+    F_Detalhe_Solicitacao_Compra_Usuario = detalhe_;
 }
 
 void TF_Solicitacao_Compra_Usuario::FormShow() {
@@ -84,6 +89,11 @@ void TF_Solicitacao_Compra_Usuario::FormShow() {
 
 void TF_Solicitacao_Compra_Usuario::FormDestroy() {
     TF_EntryGrid5::FormDestroy();
+    if (!detalhe_) return;
+    TF_Detalhe_Solicitacao_Compra_Usuario* detalhe = detalhe_;
+    detalhe_ = nullptr;
+    if (F_Detalhe_Solicitacao_Compra_Usuario == detalhe) F_Detalhe_Solicitacao_Compra_Usuario = nullptr;
+    detalhe->Free();
 }
 
 // ---- list --------------------------------------------------------------------
@@ -95,8 +105,13 @@ double TF_Solicitacao_Compra_Usuario::empresaEscolhida() const {
 
 void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
     TF_EntryGrid5::B_LocalizaClick();
+    MainTable->close();
+    atribuiParametros();
+    MainTable->open();
+}
+
+void TF_Solicitacao_Compra_Usuario::atribuiParametros() {
     db::Query& q = *MainTable;
-    q.close();
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresaEscolhida());
     q.paramByName(QStringLiteral("AGUARDANDO")).setAsString(sn(ckbAguardandoAprovacao));
     q.paramByName(QStringLiteral("APROVADA")).setAsString(sn(ckbAprovadas));
@@ -109,7 +124,6 @@ void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
     q.paramByName(QStringLiteral("UTILIZA_BAIXA")).setAsInteger(utiliza_baixa == 1 ? 1 : 0);
     dataDoPeriodo(q, "DATA_INICIAL", edtDataInicial->value());
     dataDoPeriodo(q, "DATA_FINAL", edtDataFinal->value());
-    q.open();
 }
 
 void TF_Solicitacao_Compra_Usuario::DBComboBoxEmpresaCloseUp() {
@@ -150,14 +164,36 @@ ui::GridCellColors TF_Solicitacao_Compra_Usuario::corDaLinha(const ui::GridCell&
 
 // ---- new, alter, delete, print, legend ------------------------------------------
 
-void TF_Solicitacao_Compra_Usuario::B_NovoClick() {}
+void TF_Solicitacao_Compra_Usuario::B_NovoClick() {
+    if (!detalhe_) return;
+    detalhe_->NovoRegistro(MainTable);
+    mostraGravada();
+}
 
 void TF_Solicitacao_Compra_Usuario::B_AlteraClick() {
     TF_EntryGrid5::B_AlteraClick();
+    if (!detalhe_ || !MainTable->isActive() || MainTable->isEmpty()) return;
+    detalhe_->AlteraRegistro(MainTable);
+    mostraGravada();
 }
 
 void TF_Solicitacao_Compra_Usuario::B_ExcluiClick() {
     TF_EntryGrid5::B_ExcluiClick();
+    if (!detalhe_) return;
+    detalhe_->ExcluiRegistro(MainTable);
+}
+
+void TF_Solicitacao_Compra_Usuario::mostraGravada() {
+    // The row as the database holds it (names from the view, the approval
+    // state the save set), unless a save is still pending.
+    if (!MainTable->isActive() || MainTable->isEmpty() || MainTable->updatesPending() ||
+        MainTable->state() != db::DataSetState::Browse)
+        return;
+    const QVariant ano = MainTable->fieldByName(QStringLiteral("ANO_SOLICITACAO")).value();
+    const QVariant numero = MainTable->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value();
+    MainTable->close();
+    MainTable->open();
+    MainTable->locate({QStringLiteral("ANO_SOLICITACAO"), QStringLiteral("NUMERO_SOLICITACAO")}, {ano, numero});
 }
 
 void TF_Solicitacao_Compra_Usuario::cxGridPrincipalDBTVDblClick() {
@@ -181,30 +217,32 @@ void TF_Solicitacao_Compra_Usuario::b_legendaClick() {
 // ---- rules of the requests ----------------------------------------------------------
 
 bool TF_Solicitacao_Compra_Usuario::Material_Bloqueado(const QVariant& codigo_material) {
-    auto q = AbreConsulta(solicitacao::sql::kMaterialBloqueado, {{QStringLiteral("CODIGO_MATERIAL"), codigo_material}});
-    return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
+    return solicitacao::materialBloqueado(codigo_material);
 }
 
 void TF_Solicitacao_Compra_Usuario::MainTableAfterInsert() {
-    db::Query& q = *MainTable;
-    auto funcionario = AbreConsulta(solicitacao::sql::kFuncionario, {{QStringLiteral("username"), UsuarioDoBanco()}});
-    if (!funcionario->isEmpty()) {
-        q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).setValue(funcionario->field(0).value());
-        q.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).setValue(funcionario->field(1).value());
-    }
-    q.fieldByName(QStringLiteral("PRIORIDADE")).setAsInteger(0);
-    const double empresa = empresaEscolhida();
-    q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa != 0 ? empresa : EmpresaCorrente());
-    q.fieldByName(QStringLiteral("TIPO")).setAsInteger(1);
-    q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO"))
-        .setAsFloat(std::floor(ProximoSequencial(QStringLiteral("ORBEX_MAT.SQ_SOLICITACAO_COMPRA"))));
-    const QDateTime agora = ui::LocalClock::now();
-    q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).setAsInteger(agora.date().year());
-    q.fieldByName(QStringLiteral("FORMA")).setAsInteger(1);
-    q.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
+    // The company chosen in the list; none chosen (also when the window only
+    // serves a request raised from a requisition item) or "<Todos>" gives
+    // the connection's current company.
+    solicitacao::ContextoNova contexto;
+    contexto.empresaDaLista = empresaEscolhida();
+    contexto.usuario = UsuarioDoBanco();
+    solicitacao::preencheSolicitacaoNova(*MainTable, contexto);
 }
 
-void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {}
+void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {
+    if (detalhe_) {
+        solicitacao::verificaSolicitacao(*MainTable, detalhe_->contextoVerificacao());
+        return;
+    }
+    // Without the detail window (never in use: it lives as long as this
+    // window) the flags come from the configuration and no field is focused.
+    solicitacao::ContextoSolicitacao contexto;
+    contexto.utilizaBaixa = ParametroConfig(QStringLiteral("Utiliza_Baixa_Solicit_Compra")).toDouble() == 1;
+    contexto.planoContasUnificado = ParametroConfig(QStringLiteral("plano_contas_unificado")).toDouble() == 1;
+    contexto.usuario = UsuarioDoBanco();
+    solicitacao::verificaSolicitacao(*MainTable, contexto);
+}
 
 void TF_Solicitacao_Compra_Usuario::MainTableBeforeDelete() {
     // Runs inside the transaction that deletes the request, so the files and

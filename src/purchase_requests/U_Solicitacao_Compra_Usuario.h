@@ -134,5 +134,13 @@ private:
     static constexpr int kColunaEmpenho = 14;
 
     ui::GridCellColors corDaLinha(const ui::GridCell& c) const;
+    // Binds every parameter of MainTable from the panel (before the first
+    // show: no period, so nothing is listed).
+    void atribuiParametros();
+    // After a new request or an alteration: the list read again, on the
+    // request just saved.
+    void mostraGravada();
     void criaTraducoes();
+
+    TF_Detalhe_Solicitacao_Compra_Usuario* detalhe_ = nullptr;
 };

@@ -127,6 +127,7 @@ TF_Solicitacao_Compra_Usuario::TF_Solicitacao_Compra_Usuario(QWidget* parent) : 
     UPD_MainTable->setInsertSql(solicitacao::sql::kInsere);
     UPD_MainTable->setModifySql(solicitacao::sql::kAltera);
     UPD_MainTable->setDeleteSql(solicitacao::sql::kExclui);
+    atribuiParametros();
 
     Q_Empresa = consulta(this, "Q_Empresa", solicitacao::sql::kEmpresas);
     DS_Empresa = nomeado(new db::DataSource(this), "DS_Empresa");
