@@ -125,7 +125,7 @@ void AnexosSolicitacaoCompra::criaComponentes() {
 
     PopupMenu1 = new ui::PopupMenu(cxGrid5, QStringLiteral("PopupMenu1"));
     Adiciona1 = PopupMenu1->addItem(QStringLiteral("Adiciona1"), QStringLiteral("A&diciona"), {}, B_AdicionaAnexo);
-    Modifica1 = PopupMenu1->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), {}, std::function<void()>{});
+    Modifica1 = PopupMenu1->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), {}, [] {});
     Modifica1->setVisible(false);
     Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), {}, B_ExcluiAnexo);
     VisualizaAnexo1 = PopupMenu1->addItem(QStringLiteral("VisualizaAnexo1"), QStringLiteral("Visualiza Anexo"), {},

@@ -323,9 +323,10 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) 
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    // Enter in a cell being typed in ends it (the delegate says NoHint while
-    // the editor still has the focus; losing the focus says NoHint too).
-    const bool enter = cellNavigation_ && hint == QAbstractItemDelegate::NoHint && editor && editor->hasFocus();
+    // Enter in a cell being typed in ends it with SubmitModelCache while the
+    // editor still has the focus (losing the focus ends it without).
+    const bool enter = cellNavigation_ && hint == QAbstractItemDelegate::SubmitModelCache && editor &&
+                       editor->hasFocus();
     if (cellNavigation_ && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         if (hint == QAbstractItemDelegate::EditNextItem) moveToNextCell();
