@@ -489,10 +489,11 @@ inline const QStringList kPesquisaEmpenho{
     QStringLiteral(" WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1"),
 };
 // Commitment search under the unified chart: the group's accounts in the
-// company, without the mensagem column (:CODIGO_EMPRESA, :CODIGO_GRUPO,
+// company, without the mensagem column, each once (a group's own commitment
+// may also be one of its configured ones) (:CODIGO_EMPRESA, :CODIGO_GRUPO,
 // :CODIGO_FAMILIA).
 inline QStringList pesquisaConta() {
-    return QStringList{QStringLiteral("SELECT \"CÓDIGO\" \"Código\", \"DESCRIÇÃO\" \"Descrição\" FROM (")}
+    return QStringList{QStringLiteral("SELECT DISTINCT \"CÓDIGO\" \"Código\", \"DESCRIÇÃO\" \"Descrição\" FROM (")}
            << kContasDoGrupo << QStringLiteral(")");
 }
 // Cost-object search: the distinct active cost objects the database user

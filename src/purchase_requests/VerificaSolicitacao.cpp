@@ -209,7 +209,10 @@ private:
             verificaContaContabil(q_, empenho);
         const ContaContabil conta = contaContabil(empenho, valor(q_, "CODIGO_EMPRESA"));
         db::Field& objeto = campo(q_, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
-        if (conta.possuiObjetoCusto >= 1) {
+        // The split table limits the cost object of an account that needs
+        // one; an account that needs none has its cost object cleared below
+        // (and already by the account's rules), so no linked one can pass.
+        if (conta.possuiObjetoCusto >= 1 && conta.possuiCentroCusto != 0) {
             auto f = AbreConsulta(sql::kChecaF, {{QStringLiteral("codigo_conta_contabil"), conta.codigoContaContabil},
                                                  {QStringLiteral("codigo_objeto_custo"), objeto.value()}});
             if (f->isEmpty())

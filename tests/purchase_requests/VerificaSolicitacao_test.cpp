@@ -181,6 +181,9 @@ std::vector<Recusa> recusas() {
     };
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
+
 class Recusas : public VerificaSolicitacaoTest, public ::testing::WithParamInterface<Recusa> {};
 
 TEST_P(Recusas, RefusesWithItsMessageKindAndFocus) {
@@ -221,6 +224,8 @@ struct Aprovacao {
     const char* aprovado;
     bool comData;
 };
+
+void PrintTo(const Aprovacao& a, std::ostream* os) { *os << a.material; }
 
 class Aprovacoes : public VerificaSolicitacaoTest, public ::testing::WithParamInterface<Aprovacao> {};
 
@@ -324,6 +329,51 @@ TEST_F(VerificaSolicitacaoTest, UnifiedChartAppliesTheAccountRulesToTheCostObjec
         solicitacao::verificaSolicitacao(*linhaAtual, contexto);
         EXPECT_EQ(get("CODIGO_OBJETO_CUSTO_ORCAMENTO"), c.esperado);
         EXPECT_EQ(get("CODIGO_OBJETO_CUSTO"), c.esperado);
+    }
+}
+
+// An account that needs no cost object but has split links is saved without
+// a cost object rather than refused for the one its rules just cleared.
+TEST_F(VerificaSolicitacaoTest, UnifiedChartAccountWithoutCostObjectIgnoresItsSplitLinks) {
+    exec(QStringLiteral(
+        "INSERT INTO ORBEX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+        "POSSUI_CENTRO_CUSTO) VALUES (1009, 3107, 'Serviços Rateados', 1, 0);"
+        "INSERT INTO ORBEX_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) VALUES (1009, 501);"
+        "INSERT INTO ORBEX_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO, "
+        "CODIGO_CONTA_CONTABIL) VALUES (3107, 'Serviços Rateados', 1, 1, 1009);"));
+    linhaAtual = &linhaNova();
+    contexto.planoContasUnificado = true;
+    set("TIPO", 2);
+    set("CODIGO_EMPENHO", 3107);
+    set("CODIGO_OBJETO_CUSTO_ORCAMENTO", 501);
+    solicitacao::verificaSolicitacao(*linhaAtual, contexto);
+    EXPECT_TRUE(get("CODIGO_OBJETO_CUSTO").isNull());
+}
+
+// When several checks would refuse, the first in order speaks.
+TEST_F(VerificaSolicitacaoTest, TheFirstFailingCheckIsTheOneShown) {
+    struct Caso {
+        double material, almoxarifado, quantidade;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {209, 20, 0, QStringLiteral("O Almoxarifado deve pertencer a Empresa selecionada !")},
+        {209, 10, 0, QStringLiteral("Não é possível realizar esta operação com um material bloqueado !")},
+        {205, 11, 0, QStringLiteral("ATENÇÃO: Este material não possui uma unidade conversão default !")},
+        {100, 11, 0, QStringLiteral("A quantidade deve ser maior ZERO !")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        linhaAtual = &linhaNova();
+        set("CODIGO_MATERIAL", c.material);
+        set("CODIGO_ALMOXARIFADO", c.almoxarifado);
+        set("QUANTIDADE", c.quantidade);
+        try {
+            solicitacao::verificaSolicitacao(*linhaAtual, contexto);
+            ADD_FAILURE() << "not refused";
+        } catch (const ui::Refusal& e) {
+            EXPECT_EQ(e.text(), c.mensagem);
+        }
     }
 }
 

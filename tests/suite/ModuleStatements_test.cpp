@@ -672,6 +672,7 @@ WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuari
         {"Classificacao_Empenho", {}, fonte(solicitacao::sql::kEmpenho)},
         {"Classificacao_PesquisaEmpenho", {}, fonte(solicitacao::sql::kPesquisaEmpenho)},
         {"Classificacao_ObjetoCusto", {}, fonte(solicitacao::sql::kObjetoCusto)},
+        {"Classificacao_GrupoDoMaterial", {}, fonte(solicitacao::sql::kGrupoDoMaterial)},
         {"Classificacao_PesquisaObjetoCusto", {}, fonte(solicitacao::sql::kPesquisaObjetoCusto)},
         {"Classificacao_PesquisaObjetoCustoDaConta", {}, fonte(solicitacao::sql::pesquisaObjetoCustoDaConta())},
         {"Classificacao_ContasDoGrupo", {}, fonte(solicitacao::sql::verificaContaContabil())},
