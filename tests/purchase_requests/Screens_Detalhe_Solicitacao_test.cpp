@@ -15,6 +15,7 @@
 #include "database/U_Rotinas.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
@@ -98,11 +99,10 @@ TEST_F(ScreensDetalheSolicitacao, DirectApplicationUnderUnifiedChart) {
             detalhe->DBEdit13Exit();
             detalhe->AdrockDBRadioGroup1->button(1)->click();
             // The account of the material's group, typed with its cost object.
-            poe("CODIGO_EMPENHO", BuscaCampo(QStringLiteral("ORBEX_MAT.GRUPO G"), QStringLiteral("G.CODIGO_EMPENHO"),
-                                             QStringLiteral("G.CODIGO_FAMILIA || '-' || G.CODIGO_GRUPO"), QString(),
-                                             BuscaCampo(QStringLiteral("ORBEX_MAT.MATERIAL M"),
-                                                        QStringLiteral("M.CODIGO_FAMILIA || '-' || M.CODIGO_GRUPO"),
-                                                        QStringLiteral("M.CODIGO_MATERIAL"), QString(), 212)));
+            auto conta = AbreConsulta({QStringLiteral(
+                "SELECT G.CODIGO_EMPENHO FROM ORBEX_MAT.GRUPO G, ORBEX_MAT.MATERIAL M WHERE G.CODIGO_FAMILIA = "
+                "M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND M.CODIGO_MATERIAL = 212")});
+            poe("CODIGO_EMPENHO", conta->field(0).value());
             detalhe->DBEdit14Exit();
             poe("CODIGO_OBJETO_CUSTO_ORCAMENTO", 1002);
             detalhe->DBEdit12Exit();
