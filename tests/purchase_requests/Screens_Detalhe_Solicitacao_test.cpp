@@ -98,10 +98,11 @@ TEST_F(ScreensDetalheSolicitacao, DirectApplicationUnderUnifiedChart) {
             poe("CODIGO_ALMOXARIFADO", 1);
             detalhe->DBEdit13Exit();
             detalhe->AdrockDBRadioGroup1->button(1)->click();
-            // The account of the material's group, typed with its cost object.
+            // An account configured for the material's group, with its cost object.
             auto conta = AbreConsulta({QStringLiteral(
-                "SELECT G.CODIGO_EMPENHO FROM ORBEX_MAT.GRUPO G, ORBEX_MAT.MATERIAL M WHERE G.CODIGO_FAMILIA = "
-                "M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND M.CODIGO_MATERIAL = 212")});
+                "SELECT G.CODIGO_EMPENHO FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO G, ORBEX_MAT.MATERIAL M WHERE "
+                "G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND M.CODIGO_MATERIAL = 212 "
+                "ORDER BY CASE WHEN G.CODIGO_OBJETO_CUSTO = 1002 THEN 0 ELSE 1 END")});
             poe("CODIGO_EMPENHO", conta->field(0).value());
             detalhe->DBEdit14Exit();
             poe("CODIGO_OBJETO_CUSTO_ORCAMENTO", 1002);
