@@ -128,7 +128,13 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormCreate() {
 void TF_Detalhe_Solicitacao_Compra_Usuario::CriaSolicitacao(db::Query* MTable, double CodigoMaterial,
                                                             double Quantidade, double CodigoObjetoCusto,
                                                             double CodigoSolicitante) {
-    if (!MTable->isActive()) MTable->open();
+    if (!MTable->isActive()) {
+        // A list never searched has nothing to show: what it was not told
+        // is null, and it opens on no rows besides the one inserted.
+        for (int i = 0; i < MTable->params().count(); ++i)
+            if (!MTable->params().at(i).isAssigned()) MTable->params().at(i).clear();
+        MTable->open();
+    }
     criada_ = Criada{CodigoMaterial, Quantidade, CodigoObjetoCusto, CodigoSolicitante};
     struct Esquece {
         std::optional<Criada>& c;

@@ -30,7 +30,7 @@ const int kLarguraRotulo = 96;
 // The width of a code field.
 const int kLarguraCodigo = 80;
 // The width of one material figure.
-const int kLarguraIndicador = 96;
+const int kLarguraIndicador = 84;
 
 template <class T>
 T* named(T* w, const char* name) {
@@ -109,7 +109,7 @@ void poeIndicador(QGroupBox* box, int coluna, QLabel* caption, QWidget* valor) {
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
     setWindowTitle(QStringLiteral("Detalhe Solicitação de Compra"));
-    resize(880, 660);
+    resize(940, 660);
 
     // ---- header
     Panel1 = named(new ui::Panel(this), "Panel1");
@@ -205,7 +205,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
     DBMemo1 = named(new ui::DBMemo(TabSheet1), "DBMemo1");
     DBMemo1->setDataField(QStringLiteral("OBSERVACAO"));
     DBMemo1->setMaxLength(1024);
-    DBMemo1->setFixedHeight(54);
+    DBMemo1->setFixedHeight(46);
     g->addWidget(rotulo(TabSheet1, "Label8", "Observação"), linha, 0, Qt::AlignTop);
     g->addWidget(DBMemo1, linha++, 1);
 
@@ -248,7 +248,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
     DBMemo2 = named(new ui::DBMemo(TabSheet1), "DBMemo2");
     DBMemo2->setDataField(QStringLiteral("USO_INTERNO"));
     DBMemo2->setMaxLength(250);
-    DBMemo2->setFixedHeight(40);
+    DBMemo2->setFixedHeight(34);
     g->addWidget(rotulo(TabSheet1, "Label14", "Uso Interno"), linha, 0, Qt::AlignTop);
     g->addWidget(DBMemo2, linha++, 1);
 
@@ -301,8 +301,6 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
     poeIndicador(GrupoConsumo, 1, rotulo(GrupoConsumo, "Label21", "Mês anterior"), stConsumoAnterior);
     poeIndicador(GrupoConsumo, 2, rotulo(GrupoConsumo, "Label22", "Consumo Médio"), stConsumoTrimestral);
     figuras->addWidget(GrupoConsumo);
-    figuras->addStretch(1);
-    geral->addLayout(figuras);
 
     GrupoPendentes = named(new QGroupBox(TabSheet1), "GrupoPendentes");
     {
@@ -318,6 +316,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
         stOrdensPendentes = indicador(GrupoPendentes, "stOrdensPendentes");
         stPrecoUltimaCompra = indicador(GrupoPendentes, "stPrecoUltimaCompra");
         p->addWidget(rotulo(GrupoPendentes, "Label23", "Solicitações Pendentes"), 0, 0, 1, 2);
+        // The button hides when nothing is pending: its place stays.
+        QSizePolicy politica = B_SolicitacoesPendentes->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        B_SolicitacoesPendentes->setSizePolicy(politica);
         p->addWidget(stSolicitacoesPendentes, 1, 0);
         p->addWidget(B_SolicitacoesPendentes, 1, 1);
         p->addWidget(rotulo(GrupoPendentes, "Label24", "Ordens Pendentes"), 0, 2);
@@ -326,7 +328,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
         p->addWidget(stPrecoUltimaCompra, 1, 3);
         p->setColumnStretch(4, 1);
     }
-    geral->addWidget(GrupoPendentes);
+    figuras->addWidget(GrupoPendentes, 1, Qt::AlignBottom);
+    geral->addLayout(figuras);
     geral->addStretch(1);
 
     // ---- attachments

@@ -20,6 +20,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Refusal.h"
@@ -74,7 +75,9 @@ protected:
     }
     // The stored request `numero` of 2026 shown for change from the list.
     void altera(double numero, const std::function<void()>& fn) {
-        lista->show();
+        lista->edtDataInicial->setValue(hoje().addDays(-30));
+        lista->edtDataFinal->setValue(hoje());
+        lista->B_LocalizaClick();
         ASSERT_TRUE(lista->MainTable->locate(QStringLiteral("NUMERO_SOLICITACAO"), numero)) << numero;
         mostrada = false;
         naDetalhe = fn;
