@@ -12,7 +12,9 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
+#include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
@@ -68,7 +70,11 @@ void TF_Solicitacao_Compra_Usuario::FormShow() {
 
     Q_Empresa->close();
     Q_Empresa->open();
-    DBComboBoxEmpresa->setKeyValue(EmpresaCorrente());
+    // The current company; one the user may not work in is not offered, and
+    // the first company of the list is chosen instead.
+    const double corrente = EmpresaCorrente();
+    if (Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), corrente)) DBComboBoxEmpresa->setKeyValue(corrente);
+    else if (!Q_Empresa->isEmpty()) DBComboBoxEmpresa->setKeyValue(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
 
     const QDate hoje = DataHoraDoServidor().date();
     edtDataInicial->setValue(hoje.addDays(-365));
@@ -105,6 +111,12 @@ double TF_Solicitacao_Compra_Usuario::empresaEscolhida() const {
 
 void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
     TF_EntryGrid5::B_LocalizaClick();
+    // A date left empty or mistyped would list nothing without a word; the
+    // list stays as it was.
+    for (ui::DateEdit* data : {edtDataInicial, edtDataFinal})
+        if (!data->value().isValid())
+            throw ui::Refusal(ui::MsgKind::Warning, ui::MessageDialogs::defaultCaption(ui::MsgKind::Warning),
+                              QStringLiteral("Informe uma data válida para o período."), data);
     MainTable->close();
     atribuiParametros();
     MainTable->open();

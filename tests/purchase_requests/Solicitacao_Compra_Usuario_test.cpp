@@ -17,6 +17,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
+#include "platform/ui/Refusal.h"
 #include "purchase_requests/SolicitacaoDoItem.h"
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
@@ -218,6 +219,22 @@ TEST_F(ListaSolicitacao, ThePeriodTakesWholeDays) {
     janela->edtDataFinal->setValue(fim);
     janela->B_LocalizaClick();
     EXPECT_EQ(numeros(), (QList<int>{1, 2, 4, 7, 9, 40, 41, 42}));
+}
+
+TEST_F(ListaSolicitacao, AnEmptyDateIsRefusedAndTheListStays) {
+    config(QStringLiteral("UTILIZA_BAIXA_SOLICIT_COMPRA"), 1);
+    abre();
+    const QList<int> antes = numeros();
+    ASSERT_FALSE(antes.isEmpty());
+    janela->edtDataFinal->clear();
+    try {
+        janela->B_LocalizaClick();
+        ADD_FAILURE() << "an empty date was accepted";
+    } catch (const ui::Refusal& r) {
+        EXPECT_EQ(r.kind(), ui::MsgKind::Warning);
+        EXPECT_EQ(r.focus(), janela->edtDataFinal);
+    }
+    EXPECT_EQ(numeros(), antes);
 }
 
 // ---- colours ------------------------------------------------------------------
