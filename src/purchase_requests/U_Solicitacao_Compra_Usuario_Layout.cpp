@@ -72,6 +72,7 @@ TF_Solicitacao_Compra_Usuario::TF_Solicitacao_Compra_Usuario(QWidget* parent) : 
     b_legenda = ToolBar1->addButton(QStringLiteral("b_legenda"), QStringLiteral("&Legenda"),
                                     QStringLiteral("Legenda das cores"), QStringLiteral("legenda"), 65);
     b_legenda->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
+    b_legenda->setIconSize(B_Novo->iconSize());
     Legenda1 = PopupMenu1->addItem(QStringLiteral("Legenda1"), QStringLiteral("Legenda"),
                                    QKeySequence(Qt::CTRL | Qt::Key_L), [this] { b_legenda->click(); });
 
@@ -146,7 +147,7 @@ TF_Solicitacao_Compra_Usuario::TF_Solicitacao_Compra_Usuario(QWidget* parent) : 
         coluna("CODIGO_EMPRESA", "Empresa", 60),
         coluna("DESCRICAO_ORIGIEM", "Origem", 90),
         coluna("TIPO", "Tipo", 40),
-        coluna("DATA", "Data", 120),
+        coluna("DATA", "Data", 150),
         coluna("ID_SOLICITACAO_COMPRA", "Chave", 60),
         coluna("ANO_SOLICITACAO", "Ano", 50),
         coluna("NUMERO_SOLICITACAO", "Nº Solicitação", 95),

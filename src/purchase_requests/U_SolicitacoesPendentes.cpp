@@ -11,7 +11,7 @@
 TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget* parent) : TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_SolicitacoesPendentes"));
     setWindowTitle(QStringLiteral("Solicitações Pendentes"));
-    resize(520, 320);
+    resize(560, 320);
     B_Localiza->hide();
     b_detalhe->hide();
     b_imprime->hide();
@@ -40,7 +40,7 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget* parent) : TF_Consult
     db::GridColumn quantidade = coluna("QUANTIDADE", "Quantidade", 110);
     quantidade.footer = db::FooterKind::Sum;
     quantidade.footerFormat = QStringLiteral(" ,0.00;- ,0.00");
-    cxGrid1->setColumns({coluna("CODIGO_EMPRESA", "Empresa", 70), coluna("DATA", "Data", 90),
+    cxGrid1->setColumns({coluna("CODIGO_EMPRESA", "Empresa", 70), coluna("DATA", "Data", 135),
                          coluna("ANO_SOLICITACAO", "Ano", 60), coluna("NUMERO_SOLICITACAO", "Número", 90),
                          quantidade});
     ui::bind(cxGrid1, &ui::DBGrid::titleClick, this, [this](int c, const QString&) { CliqueTitulo(cxGrid1, c); });

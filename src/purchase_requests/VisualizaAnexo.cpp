@@ -53,10 +53,9 @@ QString pastaPrivada(const QString& base) {
     struct stat st {};
     if (::lstat(caminho.constData(), &st) != 0) falha(QStringLiteral("Pasta %1").arg(pasta), errno);
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
-        recusa(QStringLiteral("A pasta temporária %1 não é uma pasta reservada ao usuário (dono %2, "
-                              "sem acesso de outros): o anexo não foi aberto.")
-                   .arg(pasta)
-                   .arg(::getuid()));
+        recusa(QStringLiteral("A pasta temporária %1 não é uma pasta reservada ao usuário "
+                              "(sua, sem acesso de outros): o anexo não foi aberto.")
+                   .arg(pasta));
     return pasta;
 }
 

@@ -21,10 +21,12 @@
 //   203 Grampo (identification 3), 204 Clipe (not released),
 //   205 Régua (no default purchase unit), 206 Tinta Especial
 //   (direct application), 207 Pasta (group 3), 208 Rolamento (family 2),
-//   209 Etiqueta (blocked: newest history row "B"), 210 Fita (history
-//   "B" then "D": not blocked), 211 Envelope (no history, SITUACAO "B"),
+//   209 Etiqueta (blocked: newest history row "B"), 210 Fita (SITUACAO
+//   "B" but history "B" then "D": not blocked), 211 Envelope (no history,
+//   SITUACAO "B": blocked),
 //   212 Pincel (group 4), 213 Detergente (group 2), 214 Esponja (stocked
-//   in warehouse 11 only).
+//   in warehouse 11 only). Material 100 is also stocked in warehouse 20
+//   (company 2).
 //
 // Cost objects: 500 Administração, 501 Manutenção, 502 Produção, 503
 // Desativado (inactive), 504 Diretoria. Warehouse 10 charges 500, 11
