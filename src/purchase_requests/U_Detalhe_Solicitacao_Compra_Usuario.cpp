@@ -285,7 +285,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::AdrockDBRadioGroup1Click() {
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::ajustaClassificacao() {
     const bool unificado = plano_contas_unificado == 1;
-    Label15->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    Label15->setText(rotuloEmpenho());
     const bool visivel = !unificado || valor(QStringLiteral("TIPO")).toDouble() == 2;
     const int altura = GroupBox1->height();
     GroupBox1->setVisible(visivel);

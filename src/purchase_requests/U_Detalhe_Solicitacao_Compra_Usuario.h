@@ -194,6 +194,9 @@ private:
     void copiaMaterial(const QVariant& material);
     // Locks (read-only, search disabled) or frees the cost-object field.
     void travaObjetoCusto(bool travado);
+    // "Empenho", or "Conta Contábil" under the unified chart, in a language
+    // (0: the one shown).
+    QString rotuloEmpenho(int language = 0) const;
     // What the classification rules read from the window.
     solicitacao::ContextoClassificacao contextoClassificacao();
 

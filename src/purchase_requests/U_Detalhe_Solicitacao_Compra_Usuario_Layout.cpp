@@ -343,6 +343,15 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
     criaTraducoes();
 }
 
+QString TF_Detalhe_Solicitacao_Compra_Usuario::rotuloEmpenho(int language) const {
+    if (language == 0) language = siLang_Detalhe_Solicitacao_Compra_Usuario->language();
+    if (plano_contas_unificado == 1)
+        return language == 2   ? QStringLiteral("Cuenta Contable")
+               : language == 3 ? QStringLiteral("Account")
+                               : QStringLiteral("Conta Contábil");
+    return language == 2 ? QStringLiteral("Compromiso") : language == 3 ? QStringLiteral("Commitment") : QStringLiteral("Empenho");
+}
+
 void TF_Detalhe_Solicitacao_Compra_Usuario::criaTraducoes() {
     siLang_Detalhe_Solicitacao_Compra_Usuario = new ui::LangComponent(this);
     siLang_Detalhe_Solicitacao_Compra_Usuario->setObjectName(QStringLiteral("siLang_Detalhe_Solicitacao_Compra_Usuario"));
@@ -379,9 +388,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaTraducoes() {
         {"Label24", "text", "Ordens Pendentes", "Órdenes Pendientes", "Pending Orders"},
         {"Label25", "text", "Preço da última compra", "Precio de la última compra", "Last purchase price"},
     });
-    // The commitment label follows the accounting set-up (see FormShow); the
-    // page captions are tab texts.
+    // The commitment label follows the accounting set-up too; the page
+    // captions are tab texts.
     t->addCustom([this](int language) {
+        Label15->setText(rotuloEmpenho(language));
         PageControl1->setTabText(0, language == 2 ? QStringLiteral("General")
                                     : language == 3 ? QStringLiteral("General")
                                                     : QStringLiteral("Geral"));

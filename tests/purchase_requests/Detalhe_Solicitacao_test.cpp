@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 
 #include "framework/C_Global_Form.h"
@@ -28,6 +30,7 @@
 #include "purchase_requests/SolicitacaoFixture.h"
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra_Usuario.h"
+#include "purchase_requests/U_SolicitacoesPendentes.h"
 
 namespace {
 
@@ -45,7 +48,16 @@ protected:
                 mostrada = true;
                 naDetalhe();
             }
-            if (qobject_cast<TF_PesquisaBase*>(w)) return int(ui::mrCancel);
+            if (auto* j = qobject_cast<TF_SolicitacoesPendentes*>(w)) {
+                linhasPendentes = j->Q_SolicitacoesPendentes->recordCount();
+                return int(ui::mrCancel);
+            }
+            if (auto* p = qobject_cast<TF_PesquisaBase*>(w)) {
+                listados.clear();
+                for (p->Query->first(); !p->Query->eof(); p->Query->next())
+                    listados << p->Query->field(0).asFloat();
+                return int(ui::mrCancel);
+            }
             return ui::ModalRunner::result(w);
         });
         lista = framework::CreateForm<TF_Solicitacao_Compra_Usuario>();
@@ -127,6 +139,10 @@ protected:
     std::function<void()> naDetalhe;
     bool mostrada = false;
     QStringList erros;
+    // The first column of the rows a search dialog listed last.
+    QList<double> listados;
+    // The rows the pending requests window listed (-1: not shown).
+    int linhasPendentes = -1;
 };
 
 // ---- a request raised from a requisition item ---------------------------------
@@ -325,10 +341,67 @@ TEST_F(DetalheSolicitacao, AcceptedMaterialFillsNamesAndFigures) {
         const QString pendentes = detalhe->stSolicitacoesPendentes->text();
         EXPECT_TRUE(pendentes == QLatin1String("12.00") || pendentes == QLatin1String("12,00")) << pendentes.toStdString();
         EXPECT_FALSE(detalhe->B_SolicitacoesPendentes->isHidden());
+        detalhe->B_SolicitacoesPendentes->click();
+        EXPECT_EQ(linhasPendentes, 1);
         detalhe->MostraIndicadores(0);
         EXPECT_EQ(detalhe->stEstoqueInicial->text(), QStringLiteral("0.00"));
         EXPECT_TRUE(detalhe->B_SolicitacoesPendentes->isHidden());
     });
+}
+
+TEST_F(DetalheSolicitacao, MaterialSearchFollowsWriteOffWarehouseAndType) {
+    struct Caso {
+        int baixa;
+        QVariant almoxarifado;
+        int tipo;
+        QList<double> presentes;
+        QList<double> ausentes;
+    };
+    const Caso casos[] = {
+        // Without write-off: every material the user may request, blocked
+        // ones and (for a stock request) direct-application ones left out.
+        {0, QVariant(), 1, {100, 101, 213, 214}, {206, 208, 209, 207}},
+        {0, QVariant(), 2, {100, 206}, {208, 209}},
+        // With write-off: only what the warehouse typed stocks (the value is
+        // bound, never pasted), and nothing without a warehouse.
+        {1, 11, 1, {214}, {100, 101}},
+        {1, 10, 1, {100, 101}, {214}},
+        {1, QVariant(), 1, {}, {100, 214}},
+    };
+    for (const Caso& c : casos) {
+        config(QStringLiteral("Utiliza_Baixa_Solicit_Compra"), c.baixa);
+        messages.answer(ui::MsgButton::No);
+        cria(100, 1, 500, 1, [&] {
+            poe("CODIGO_ALMOXARIFADO", c.almoxarifado);
+            poe("TIPO", c.tipo);
+            listados = {-1};
+            detalhe->SpeedButton6->click();
+            EXPECT_NE(listados, QList<double>{-1}) << "no search shown";
+            for (double m : c.presentes) EXPECT_TRUE(listados.contains(m)) << c.baixa << " " << c.tipo << " " << m;
+            for (double m : c.ausentes) EXPECT_FALSE(listados.contains(m)) << c.baixa << " " << c.tipo << " " << m;
+            if (c.presentes.isEmpty()) EXPECT_TRUE(listados.isEmpty());
+        });
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DetalheSolicitacao, TextThatIsNoNumberStaysInTheFieldWithAClearMessage) {
+    messages.answer(ui::MsgButton::No);
+    cria(100, 1, 500, 1, [&] {
+        QApplication::setActiveWindow(detalhe);
+        detalhe->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(detalhe));
+        detalhe->DBEdit11->setFocus();
+        detalhe->DBEdit11->selectAll();
+        QTest::keyClicks(detalhe->DBEdit11, QStringLiteral("abc"));
+        detalhe->DBEdit5->setFocus();
+        // The text stays for the user to correct; the field keeps its value.
+        EXPECT_EQ(detalhe->DBEdit11->text(), QStringLiteral("abc"));
+        EXPECT_EQ(campo("CODIGO_FUNCIONARIO").asFloat(), 1);
+    });
+    const QStringList todas = erros + messages.texts();
+    EXPECT_TRUE(todas.join(QLatin1Char('|')).contains(QStringLiteral("não é um valor numérico válido")))
+        << todas.join(QLatin1Char('|')).toStdString();
 }
 
 // ---- the classification box ---------------------------------------------------------------
