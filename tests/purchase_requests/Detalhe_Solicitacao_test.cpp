@@ -28,6 +28,7 @@
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
 #include "purchase_requests/SolicitacaoFixture.h"
+#include "purchase_requests/U_Anexos_Solicitacao_Compra.h"
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_SolicitacoesPendentes.h"
@@ -251,6 +252,22 @@ TEST_F(DetalheSolicitacao, RequestDateIsEditableOnlyByConfiguration) {
         messages.answer(ui::MsgButton::No);
         cria(100, 1, 500, 1, [&] { EXPECT_EQ(detalhe->AdrockDBDateTimeEdit1->isReadOnly(), flag == 0) << flag; });
     }
+}
+
+TEST_F(DetalheSolicitacao, ClosingPostsTheAttachmentBeingDescribed) {
+    gravaSolicitacao(902, "P");
+    exec(QStringLiteral("INSERT INTO ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO,"
+                        " NUMERO_SOLICITACAO, NOME_ARQUIVO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)"
+                        " VALUES (1, 2026, 902, 'a.txt', X'41', 1, 'ANA', 46000)"));
+    altera(902, [&] {
+        db::Query* anexos = detalhe->Anexos->Q_Anexos;
+        ASSERT_EQ(anexos->recordCount(), 1);
+        if (anexos->state() == db::DataSetState::Browse) anexos->edit();
+        anexos->fieldByName(QStringLiteral("OBSERVACAO")).setValue(QStringLiteral("Orçamento do fornecedor"));
+        detalhe->close();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT OBSERVACAO FROM ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS")).toString(),
+              QStringLiteral("Orçamento do fornecedor"));
 }
 
 // ---- material --------------------------------------------------------------------------
