@@ -32,6 +32,8 @@ ui::SpeedButton* botao(ui::ToolBar* bar, const char* nome, const char* caption, 
     ui::SpeedButton* b = bar->addButton(QString::fromLatin1(nome), QString::fromUtf8(caption), QString::fromUtf8(hint),
                                         QString::fromLatin1(glyph), 65);
     b->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
+    // Glyph and caption share the bar's height, as in TF_Global_Form5.
+    b->setIconSize(QSize(10, 10));
     return b;
 }
 

@@ -49,12 +49,22 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField) {
+    return Open(SQL, QVariantMap(), ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, const QVariantMap& Parametros, int ResultField,
+                                  int DefaultField, int DefaultOperator, pgStyle Style, const QString& OrderField) {
     Query->close();
     QStringList sql = QStringList{QStringLiteral("SELECT * FROM (")} + Linhas(SQL) +
                       QStringList{QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
                                   QStringLiteral("/* Clausula ORDER BY */")};
     if (!OrderField.trimmed().isEmpty()) sql << QStringLiteral("ORDER BY ") + IdentificadorSql(OrderField.trimmed());
     Query->setSql(sql);
+    for (auto it = Parametros.cbegin(); it != Parametros.cend(); ++it) {
+        db::Param& p = Query->paramByName(it.key());
+        if (it.value().isNull()) p.clear();
+        else p.setValue(it.value());
+    }
     Query->open();
     modoPesquisa_ = Style == pgWordSearch;
     B_Localiza->setVisible(modoPesquisa_);

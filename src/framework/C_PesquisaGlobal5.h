@@ -7,6 +7,7 @@
 // values stay in the rows. One instance, F_PesquisaGlobal5, lives from the
 // module's load to LibExit.
 #include <QVariant>
+#include <QVariantMap>
 
 #include "framework/C_PesquisaGlobal2.h"
 
@@ -20,6 +21,11 @@ public:
     // list by that column.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                   const QString& OrderField = QString());
+    // The same for a statement with named parameters, each bound from
+    // `Parametros` by name (what the caller knows reaches the statement as
+    // a value, never as text).
+    QVariant Open(const QString& SQL, const QVariantMap& Parametros, int ResultField, int DefaultField,
+                  int DefaultOperator, pgStyle Style, const QString& OrderField = QString());
 
     // The word search; a single row found confirms the dialog with it, two
     // or more leave the cursor on the first.

@@ -29,6 +29,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UpdateSql.h"
+#include "purchase_requests/U_Anexos_Solicitacao_Compra_Sql.h"
+#include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario_Sql.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Consulta_Estoque.h"
 #include "requisitions/U_Imprime_Requisicao_Sql.h"
@@ -40,6 +42,7 @@
 #include "requisitions/U_Requisicao_Registros.h"
 #include "requisitions/VerificaCabecalho.h"
 #include "requisitions/VerificaItemSql.h"
+#include "purchase_requests/U_Solicitacao_Compra_Sql.h"
 #include "suite/SchemaScripts.h"
 #include "suite/ServerObjects.h"
 #include "suite/DemoData.h"
@@ -603,776 +606,78 @@ WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuari
 WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario ))sql"},
 
         // Purchase request list and save checks
-        {"ListaSolicitacoes_Funcionario", {}, R"sql(SELECT /*PRG# 2073*/ CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO FROM ORBEX_RH.Funcionario WHERE UPPER(USERNAME) = UPPER(:username))sql"},
-        {"ListaSolicitacoes_Insere", {}, R"sql(insert into /*PRG# 2076*/ ORBEX_MAT.SOLICITACAO_COMPRA
-  (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, ANO_PROCESSO, NUMERO_PROCESSO, DATA, QUANTIDADE, PREVISAO_ENTREGA, APROVADO, AUTORIZANTE, MARCA, CODIGO_USUARIO, TIPO, FORMA, CODIGO_OBJETO_CUSTO_ORCAMENTO, CODIGO_EMPENHO, OBSERVACAO, CODIGO_FUNCIONARIO, USO_INTERNO, CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA, DATA_APROVACAO, PRIORIDADE, CODIGO_ALMOXARIFADO, SEQUENCIAL_ORDEM_SERVICO)
-values
-  (:ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :CODIGO_OBJETO_CUSTO, :CODIGO_MATERIAL, :ANO_PROCESSO, :NUMERO_PROCESSO, :DATA, :QUANTIDADE, :PREVISAO_ENTREGA, :APROVADO, :AUTORIZANTE, :MARCA, :CODIGO_USUARIO, :TIPO, :FORMA, :CODIGO_OBJETO_CUSTO_ORCAMENTO, :CODIGO_EMPENHO, :OBSERVACAO, :CODIGO_FUNCIONARIO, :USO_INTERNO, :CODIGO_UNIDADE_MEDIDA, :CODIGO_EMPRESA, :DATA_APROVACAO, :PRIORIDADE, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_ORDEM_SERVICO))sql"},
-        {"ListaSolicitacoes_Altera", {}, R"sql(update /*PRG# 2076*/ ORBEX_MAT.SOLICITACAO_COMPRA
-set ANO_SOLICITACAO = :ANO_SOLICITACAO,
-    NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO,
-    CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
-    CODIGO_MATERIAL = :CODIGO_MATERIAL,
-    ANO_PROCESSO = :ANO_PROCESSO,
-    NUMERO_PROCESSO = :NUMERO_PROCESSO,
-    DATA = :DATA,
-    QUANTIDADE = :QUANTIDADE,
-    PREVISAO_ENTREGA = :PREVISAO_ENTREGA,
-    APROVADO = :APROVADO,
-    AUTORIZANTE = :AUTORIZANTE,
-    MARCA = :MARCA,
-    CODIGO_USUARIO = :CODIGO_USUARIO,
-    TIPO = :TIPO,
-    FORMA = :FORMA,
-    CODIGO_OBJETO_CUSTO_ORCAMENTO = :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-    CODIGO_EMPENHO = :CODIGO_EMPENHO,
-    OBSERVACAO = :OBSERVACAO,
-    CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,
-    USO_INTERNO = :USO_INTERNO,
-    CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,
-    CODIGO_EMPRESA = :CODIGO_EMPRESA,
-    PRIORIDADE = :PRIORIDADE,
-    CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
-    SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
-where ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
-  and NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)sql"},
-        {"ListaSolicitacoes_Exclui", {}, R"sql(delete /*PRG# 2076*/ from ORBEX_MAT.SOLICITACAO_COMPRA
-where ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
-  and NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)sql"},
-        {"ListaSolicitacoes_FuncionarioDoUsuario", {}, R"sql(select codigo_objeto_custo, codigo_funcionario from ORBEX_RH.Funcionario where upper(username) = :usuario)sql"},
-        {"ListaSolicitacoes_ExcluiAnexos", {}, R"sql(delete from orbex_mat.solicitacao_compra_anexos
- where ano_solicitacao = :ano_solicitacao and numero_solicitacao = :numero_solicitacao)sql"},
-        {"ListaSolicitacoes_MaterialBloqueado", {}, R"sql(SELECT H.TIPO FROM ORBEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H
- WHERE H.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_MATERIAL)
-                                             FROM ORBEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H2
-                                            WHERE H2.CODIGO_MATERIAL = :CODIGO_MATERIAL)
-UNION ALL
-SELECT M.SITUACAO TIPO FROM ORBEX_MAT.MATERIAL M
- WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL
-   AND NOT EXISTS (SELECT 1 FROM ORBEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H3 WHERE H3.CODIGO_MATERIAL = :CODIGO_MATERIAL))sql"},
-        {"ListaSolicitacoes_ChecaA_Estoque", {}, R"sql(SELECT /*PRG# 2076*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado,
-       nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
-  FROM ORBEX_MAT.ESTOQUE E
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-       ORBEX_MAT.V_ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
-       LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
-       ORBEX_MAT.MATERIAL M
- WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
-   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_MATERIAL = :COD_MATERIAL
-   AND U.USUARIO = TRIM(USER)
-   AND G.ATIVO = 1
-   AND U.SOLICITA_COMPRA = 1
- AND nvl(M.APLICACAO_DIRETA,0) = 0
- AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado
- ORDER BY M.NOME )sql"},
-        {"ListaSolicitacoes_ChecaA_AplicacaoDireta", {}, R"sql(SELECT /*PRG# 2076*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado,
-       nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
-  FROM ORBEX_MAT.ESTOQUE E
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-       ORBEX_MAT.V_ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
-       LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
-       ORBEX_MAT.MATERIAL M
- WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
-   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_MATERIAL = :COD_MATERIAL
-   AND U.USUARIO = TRIM(USER)
-   AND G.ATIVO = 1
-   AND U.SOLICITA_COMPRA = 1
- AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado
- ORDER BY M.NOME )sql"},
-        {"ListaSolicitacoes_ChecaW", {}, R"sql(SELECT 1
-  FROM ORBEX_MAT.V_ALMOXARIFADO A
- WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND A.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO)sql"},
-        {"ListaSolicitacoes_ChecaB", {}, R"sql(SELECT /*PRG# 2076*/ m.nome nome_material, m.codigo_familia, f.nome familia, m.codigo_grupo, g.nome grupo, g.ativo grupo_ativo
-  FROM ORBEX_MAT.FAMILIA F, ORBEX_MAT.GRUPO G, ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO_USUARIO U
- WHERE F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
-   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
-   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
-   AND G.CODIGO_GRUPO = U.CODIGO_GRUPO
-   AND M.CODIGO_FAMILIA = U.CODIGO_FAMILIA
-   AND U.USUARIO = TRIM(USER)
-   AND U.SOLICITA_COMPRA = 1
-   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
-        {"ListaSolicitacoes_ChecaT", {}, R"sql(SELECT codigo_familia, codigo_grupo, codigo_material, aplicacao_direta, tipo_material FROM ORBEX_MAT.Material WHERE codigo_material = :material)sql"},
-        {"ListaSolicitacoes_ChecaU", {}, R"sql(SELECT /*PRG# 2076*/ unidade_medida_conversao unidade_medida FROM ORBEX_MAT.Conversao_Unidade
-WHERE (codigo_material = :material
-  AND  unidade_default = 1))sql"},
-        {"ListaSolicitacoes_ChecaC", {}, R"sql(SELECT /*PRG# 2076*/ SYSDATE Data_Aprovacao,NVL(I.CONFIRMA,0) CONFIRMA_COMPRA, NVL(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto FROM ORBEX_MAT.Material M, ORBEX_MAT.Identificacao I, DUAL
-WHERE (I.Codigo_Identificacao = M.Codigo_Identificacao)
-  AND (M.Codigo_Material=:material))sql"},
-        {"ListaSolicitacoes_ChecaK", {}, R"sql(SELECT /*PRG# 2076*/ m.codigo_familia, f.nome familia, m.codigo_grupo, g.nome grupo
-  FROM ORBEX_MAT.FAMILIA F, ORBEX_MAT.GRUPO G, ORBEX_MAT.MATERIAL M
- WHERE F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
-   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
-   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
-   AND G.ATIVO = 1
-   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
-        {"ListaSolicitacoes_ChecaR", {}, R"sql(select s.aprovado
-  from orbex_mat.solicitacao_compra s
- where s.ano_solicitacao = :ano_solicitacao
-   and s.numero_solicitacao = :numero_solicitacao)sql"},
-        {"ListaSolicitacoes_ChecaE", {}, R"sql(SELECT /*PRG# 2076*/ O.Codigo_Objeto_Custo
-  FROM ORBEX_GER.Objeto_Custo_Funcionario O, ORBEX_RH.Funcionario F
- WHERE F.Codigo_Funcionario = O.Codigo_Funcionario
-   AND O.Codigo_Objeto_Custo = :Codigo_Objeto_Custo
-   AND UPPER(F.UserName) = UPPER(:username)
-UNION ALL
-SELECT U.codigo_objeto_custo FROM ORBEX_RH.Funcionario U
- WHERE UPPER(U.username) = UPPER(:username)
-   AND U.Codigo_Objeto_Custo = :Codigo_Objeto_Custo)sql"},
-        {"ListaSolicitacoes_ChecaF", {}, R"sql(SELECT /*PRG# 2076*/ O.CODIGO_OBJETO_CUSTO "Objeto Custo", O.DESCRICAO "Descrição" FROM ORBEX_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1
-   AND EXISTS (SELECT 1 FROM orbex_fis.conta_contabil_objeto_custo co WHERE co.codigo_objeto_custo = o.codigo_objeto_custo
-                  AND co.codigo_conta_contabil = :codigo_conta_contabil)
-   AND O.codigo_objeto_custo = :codigo_objeto_custo)sql"},
-        {"ListaSolicitacoes_ChecaH", {}, R"sql( SELECT /*PRG# 2076*/ g.conta_contabil codigo_conta_contabil
-   FROM orbex.config_orbex c,
-        orbex_mat.grupo g,
-        orbex_mat.material m
-  WHERE m.codigo_familia = g.codigo_familia
-    AND m.codigo_grupo   = g.codigo_grupo
-    AND m.codigo_material = :codigo_material
-    AND c.utiliza_grupo_contas = 0
- UNION ALL
- SELECT /*PRG# 2076*/ cc.conta codigo_conta_contabil
-   FROM orbex.config_orbex c,
-        orbex_mat.grupo_conta_contabil gc,
-        orbex_fis.conta_contabil cc,
-        orbex_mat.material m
-  WHERE m.codigo_familia = gc.codigo_familia
-    AND m.codigo_grupo   = gc.codigo_grupo
-    AND gc.conta_estoque = cc.codigo_conta_contabil
-    AND m.codigo_material = :codigo_material
-    AND ( (gc.codigo_empresa = :codigo_empresa) OR (:codigo_empresa IN (SELECT codigo_empresa_filial
-                                                                         FROM orbex_fis.filial
-                                                                        WHERE codigo_empresa = gc.codigo_empresa
-                                                                      )
-                                                 )
-      )
-  AND c.utiliza_grupo_contas = 1)sql"},
-        {"ListaSolicitacoes_ChecaO", {}, R"sql( SELECT /*PRG# 2076*/ codigo_objeto_custo
-  FROM orbex_mat.v_almoxarifado
- WHERE codigo_almoxarifado = :codigo_almoxarifado)sql"},
-        {"ListaSolicitacoes_ChecaS", {}, R"sql( SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL)sql"},
+        {"ListaSolicitacoes_Funcionario", {}, fonte(solicitacao::sql::kFuncionario)},
+        {"ListaSolicitacoes_Insere", {}, fonte(solicitacao::sql::kInsere)},
+        {"ListaSolicitacoes_Altera", {}, fonte(solicitacao::sql::kAltera)},
+        {"ListaSolicitacoes_Exclui", {}, fonte(solicitacao::sql::kExclui)},
+        {"ListaSolicitacoes_ExcluiAnexos", {}, fonte(solicitacao::sql::kExcluiAnexos)},
+        {"ListaSolicitacoes_MaterialBloqueado", {}, fonte(solicitacao::sql::kMaterialBloqueado)},
+        {"ListaSolicitacoes_ChecaA_Estoque", {}, fonte(solicitacao::sql::checaA(true))},
+        {"ListaSolicitacoes_ChecaA_AplicacaoDireta", {}, fonte(solicitacao::sql::checaA(false))},
+        {"ListaSolicitacoes_ChecaW", {}, fonte(solicitacao::sql::kChecaW)},
+        {"ListaSolicitacoes_ChecaB", {}, fonte(solicitacao::sql::kChecaB)},
+        {"ListaSolicitacoes_ChecaT", {}, fonte(solicitacao::sql::kChecaT)},
+        {"ListaSolicitacoes_ChecaU", {}, fonte(solicitacao::sql::kChecaU)},
+        {"ListaSolicitacoes_ChecaC", {}, fonte(solicitacao::sql::kChecaC)},
+        {"ListaSolicitacoes_ChecaK", {}, fonte(solicitacao::sql::kChecaK)},
+        {"ListaSolicitacoes_ChecaR", {}, fonte(solicitacao::sql::kChecaR)},
+        {"ListaSolicitacoes_ChecaE", {}, fonte(solicitacao::sql::kChecaE)},
+        {"ListaSolicitacoes_ChecaF", {}, fonte(solicitacao::sql::kChecaF)},
+        {"ListaSolicitacoes_ChecaH", {}, fonte(solicitacao::sql::kChecaH)},
+        {"ListaSolicitacoes_ChecaO", {}, fonte(solicitacao::sql::kChecaO)},
+        {"ListaSolicitacoes_ChecaS", {}, fonte(solicitacao::sql::kChecaS)},
 
-        {"ListaSolicitacoes_Empresas", {}, R"sql(select /*PRG# 2076*/ * from(
-select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social
-from orbex_fis.empresa
-where orbex.permissao_empresa(empresa.codigo_empresa) = 1
-union all
-select 0, '<Todos>' from dual
-)order by razao_social)sql"},
-        {"ListaSolicitacoes_ChecaD", {}, R"sql(SELECT /*PRG# 2076*/ cc.possui_centro_custo
-  FROM orbex_ger.empenho e, orbex_fis.conta_contabil cc
- WHERE e.codigo_empenho = cc.conta and e.codigo_empenho = :codigo_empenho
-   AND ((cc.codigo_empresa = :codigo_empresa) OR
-        (       codigo_empresa in (select e.codigo_empresa
-                                     FROM orbex_fis.filial e
-                                     WHERE e.codigo_empresa_filial = :codigo_empresa)))
-   AND orbex_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)sql"},
-        {"ListaSolicitacoes_ChecaG", {}, R"sql( SELECT /*PRG #2076*/ E.CODIGO_EMPENHO
-   FROM ORBEX_GER.EMPENHO E, ORBEX_FIS.CONTA_CONTABIL CC
-  WHERE E.ATIVO                   = 1
-    AND E.TIPO_EMPENHO_FINANCEIRO = 1
-    AND E.CODIGO_EMPENHO = CC.CONTA
-    AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-           (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                        FROM ORBEX_FIS.FILIAL E
-                                       WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-       AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-    AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)sql"},
+        {"ListaSolicitacoes_Empresas", {}, fonte(solicitacao::sql::kEmpresas)},
+        {"ListaSolicitacoes_ChecaD", {}, fonte(solicitacao::sql::kChecaD)},
+        {"ListaSolicitacoes_ChecaG", {}, fonte(solicitacao::sql::kChecaG)},
         // Purchase request detail window
-        {"DetalheSolicitacao_PesquisaMaterial", {}, R"sql(SELECT /*PRG #1598*/ MATERIAL.CODIGO_MATERIAL,
-       MATERIAL.NOME MATERIAL,
-       MATERIAL.CODIGO_FAMILIA,
-       MATERIAL.CODIGO_GRUPO,
-       MATERIAL.CODIGO_UNIDADE_MEDIDA,
-       FAMILIA.NOME FAMILIA,
-       GRUPO.NOME GRUPO,
-       GRUPO.ATIVO GRUPO_ATIVO,
-       UNIDADE_MEDIDA.DESCRICAO UNIDADE_MEDIDA,
-       IDENTIFICACAO.COMPRA EFETUA_COMPRA
-FROM ORBEX_MAT.MATERIAL, ORBEX_MAT.FAMILIA,
-     ORBEX_MAT.GRUPO, ORBEX_MAT.UNIDADE_MEDIDA,
-     ORBEX_MAT.IDENTIFICACAO
-WHERE (MATERIAL.CODIGO_FAMILIA = GRUPO.CODIGO_FAMILIA
-AND    MATERIAL.CODIGO_GRUPO = GRUPO.CODIGO_GRUPO
-AND    GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA
-AND    MATERIAL.CODIGO_UNIDADE_MEDIDA = UNIDADE_MEDIDA.CODIGO_UNIDADE_MEDIDA
-AND    IDENTIFICACAO.CODIGO_IDENTIFICACAO = MATERIAL.CODIGO_IDENTIFICACAO)
-AND   (MATERIAL.CODIGO_MATERIAL=:material))sql"},
-        {"DetalheSolicitacao_Validacao", {}, R"sql(SELECT /*PRG #1597*/ M.codigo_familia, M.codigo_grupo, M.codigo_material, M.codigo_almoxarifado, nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material FROM ORBEX_MAT.Material M, ORBEX_MAT.GRUPO_USUARIO U, ORBEX_MAT.GRUPO G
-WHERE M.CODIGO_FAMILIA  = G.CODIGO_FAMILIA
-AND M.CODIGO_GRUPO    = G.CODIGO_GRUPO
-AND G.CODIGO_GRUPO    = U.CODIGO_GRUPO
-AND U.CODIGO_FAMILIA  = M.CODIGO_FAMILIA
-AND U.USUARIO         = TRIM(USER)
-AND G.ATIVO           = 1
-AND U.SOLICITA_COMPRA = 1
-AND M.codigo_material = :cod_material)sql"},
-        {"DetalheSolicitacao_LeadTime", {}, R"sql(SELECT NVL(LEAD_TIME,0) LEAD_TIME FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
-        {"DetalheSolicitacao_NumeroSolicitacao", {}, R"sql(SELECT ORBEX_MAT.SQ_SOLICITACAO_COMPRA.NEXTVAL NUMERO FROM DUAL)sql"},
-        {"DetalheSolicitacao_Checagem2", {}, R"sql(SELECT CODIGO_EMPENHO, COUNT(1) OVER() CONTADOR FROM ORBEX_MAT.GRUPO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo)sql"},
-        {"DetalheSolicitacao_Checagem3", {}, R"sql(SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo AND CODIGO_EMPENHO = :empenho)sql"},
+        {"DetalheSolicitacao_PesquisaMaterial", {}, fonte(solicitacao::detalhe::kPesquisaMaterial)},
+        {"DetalheSolicitacao_Validacao", {}, fonte(solicitacao::detalhe::kValidacao)},
+        {"DetalheSolicitacao_LeadTime", {}, fonte(solicitacao::detalhe::kLeadTime)},
+        {"DetalheSolicitacao_NumeroSolicitacao", {}, fonte(solicitacao::sql::kNumeroSolicitacao)},
+        {"DetalheSolicitacao_Checagem2", {}, fonte(solicitacao::sql::kChecagem2)},
+        {"DetalheSolicitacao_Checagem3", {}, fonte(solicitacao::sql::kChecagem3)},
         {"DetalheSolicitacao_DescricaoObjetoCusto", {}, R"sql(SELECT descricao FROM ORBEX_GER.Objeto_Custo WHERE codigo_objeto_custo = :1)sql"},
         {"DetalheSolicitacao_NomeFuncionario", {}, R"sql(SELECT nome FROM ORBEX_RH.FUNCIONARIO WHERE codigo_funcionario = :1)sql"},
         {"DetalheSolicitacao_DescricaoEmpenho", {}, R"sql(SELECT descricao FROM ORBEX_GER.Empenho WHERE codigo_empenho = :1)sql"},
         {"DetalheSolicitacao_RazaoSocial", {}, R"sql(SELECT Razao_social FROM ORBEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1)sql"},
-        {"DetalheSolicitacao_Almoxarifado", {}, R"sql(SELECT /*PRG #1598*/ CODIGO_ALMOXARIFADO , NOME FROM ORBEX_MAT.V_ALMOXARIFADO A WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA  AND CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO   AND EXISTS (SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO ))sql"},
-        {"DetalheSolicitacao_PesquisaAlmoxarifado", {}, R"sql(SELECT /*PRG #1598*/ CODIGO_ALMOXARIFADO "Código", NOME "Descrição" FROM ORBEX_MAT.V_ALMOXARIFADO A
- WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND EXISTS (SELECT 1 FROM ORBEX_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO ))sql"},
-        {"DetalheSolicitacao_ChecaP_Estoque", {}, R"sql( SELECT /*PRG #1598*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, A.codigo_almoxarifado,
-        nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
-   FROM ORBEX_MAT.ESTOQUE E
-        LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-        ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
-        LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
-        ORBEX_MAT.MATERIAL M
-  WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-    AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-    AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-    AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
-    AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_MATERIAL = :COD_MATERIAL
-    AND U.USUARIO = TRIM(USER)
-    AND G.ATIVO = 1
-    AND U.SOLICITA_COMPRA = 1
- AND nvl(M.APLICACAO_DIRETA,0) = 0
- AND E.CODIGO_ALMOXARIFADO = '3'
- ORDER BY M.NOME )sql"},
-        {"DetalheSolicitacao_ChecaP_SemAlmoxarifado", {}, R"sql( SELECT /*PRG #1598*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material, A.codigo_almoxarifado,
-        nvl(M.aplicacao_direta,0)aplicacao_direta, M.tipo_material, M.NOME
-   FROM ORBEX_MAT.ESTOQUE E
-        LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-        ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO_USUARIO U
-        LEFT JOIN ORBEX_MAT.GRUPO G ON G.CODIGO_GRUPO = U.CODIGO_GRUPO,
-        ORBEX_MAT.MATERIAL M
-  WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-    AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-    AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-    AND M.CODIGO_GRUPO = U.CODIGO_GRUPO
-    AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-    AND M.CODIGO_MATERIAL = :COD_MATERIAL
-    AND U.USUARIO = TRIM(USER)
-    AND G.ATIVO = 1
-    AND U.SOLICITA_COMPRA = 1
- ORDER BY M.NOME )sql"},
-        {"DetalheSolicitacao_PesquisaMaterialPermitido", {}, R"sql(SELECT /*PRG #1598*/ DISTINCT M.CODIGO_MATERIAL "Código", M.NOME "Descrição"
-  FROM ORBEX_MAT.MATERIAL M, ORBEX_MAT.GRUPO G, ORBEX_MAT.GRUPO_USUARIO U
- WHERE M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND U.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.USUARIO = TRIM(USER)
-   AND U.SOLICITA_COMPRA = 1
-   AND G.ATIVO = 1
-   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
-                      where h1.data = (select max(h2.data)
-                                         from orbex_mat.historico_bloqueio_material h2
-                                        where h2.codigo_material = M.codigo_material)
-                        and h1.codigo_material = M.codigo_material ),'D')
-   AND nvl(M.APLICACAO_DIRETA,0) = 0
- ORDER BY 2)sql"},
-        {"DetalheSolicitacao_PesquisaMaterialDoAlmoxarifado", {}, R"sql(SELECT /*PRG #1598*/ DISTINCT M.CODIGO_MATERIAL "Código", M.NOME "Descrição"
-  FROM ORBEX_MAT.ESTOQUE E
-       LEFT JOIN ORBEX_MAT.ENDERECO_ALMOXARIFADO EA ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,
-       ORBEX_MAT.ALMOXARIFADO A, ORBEX_MAT.GRUPO G, ORBEX_MAT.GRUPO_USUARIO U, ORBEX_MAT.MATERIAL M
- WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-   AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA
-   AND U.CODIGO_GRUPO = G.CODIGO_GRUPO
-   AND U.USUARIO = TRIM(USER)
-   AND U.SOLICITA_COMPRA = 1
-   AND G.ATIVO = 1
-   AND 'B' <>  NVL(( select h1.tipo from orbex_mat.historico_bloqueio_material h1
-                      where h1.data = (select max(h2.data)
-                                         from orbex_mat.historico_bloqueio_material h2
-                                        where h2.codigo_material = M.codigo_material)
-                        and h1.codigo_material = M.codigo_material ),'D')
-   AND E.CODIGO_ALMOXARIFADO = '3'
- ORDER BY 2)sql"},
-        {"DetalheSolicitacao_Solicitante", {}, R"sql(SELECT Codigo_Funcionario, Nome FROM ORBEX_RH.Funcionario WHERE Codigo_Funcionario = :codigo_funcionario)sql"},
-        {"DetalheSolicitacao_PesquisaSolicitante", {}, R"sql(SELECT codigo_funcionario "Código", nome "Nome" FROM ORBEX_RH.FUNCIONARIO)sql"},
-        {"DetalheSolicitacao_OrdemServico", {}, R"sql(SELECT descricao_ordem_servico FROM ORBEX_MAN.ORDEM_SERVICO
- WHERE sequencial_ordem_servico = :sequencial_ordem_servico
-   AND data_pre_encerramento IS NULL AND data_encerramento IS NULL)sql"},
-        {"DetalheSolicitacao_PesquisaOrdemServico", {}, R"sql(SELECT sequencial_ordem_servico "Código", data_abertura "Data Abertura", descricao_ordem_servico "Descrição"
-  FROM ORBEX_MAN.ORDEM_SERVICO
- WHERE data_pre_encerramento IS NULL AND data_encerramento IS NULL
- ORDER BY data_abertura DESC)sql"},
-        {"DetalheSolicitacao_UtilizaLeadTime", {}, R"sql(SELECT /*PRG #1598*/ UTILIZA_LEAD_TIME FROM ORBEX.CONFIG_ORBEX)sql"},
-        {"DetalheSolicitacao_TipoAplicacao", {}, R"sql(SELECT nvl(APLICACAO_DIRETA,0) APLICACAO_DIRETA, TIPO_MATERIAL FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material)sql"},
+        {"DetalheSolicitacao_Almoxarifado", {}, fonte(solicitacao::detalhe::kAlmoxarifado)},
+        {"DetalheSolicitacao_PesquisaAlmoxarifado", {}, solicitacao::detalhe::kPesquisaAlmoxarifado.toStdString()},
+        {"DetalheSolicitacao_ChecaP_Estoque", {}, fonte(solicitacao::detalhe::sqlMaterialEstocado(true, true))},
+        {"DetalheSolicitacao_ChecaP_SemAlmoxarifado", {}, fonte(solicitacao::detalhe::sqlMaterialEstocado(false, false))},
+        {"DetalheSolicitacao_PesquisaMaterialPermitido", {}, solicitacao::detalhe::sqlPesquisaMaterial(true, false).toStdString()},
+        {"DetalheSolicitacao_PesquisaMaterialDoAlmoxarifado", {}, solicitacao::detalhe::sqlPesquisaMaterial(false, true).toStdString()},
+        {"DetalheSolicitacao_Solicitante", {}, fonte(solicitacao::detalhe::kFuncionario)},
+        {"DetalheSolicitacao_PesquisaSolicitante", {}, solicitacao::detalhe::kPesquisaFuncionario.toStdString()},
+        {"DetalheSolicitacao_OrdemServico", {}, fonte(solicitacao::detalhe::kOrdemServico)},
+        {"DetalheSolicitacao_PesquisaOrdemServico", {}, solicitacao::detalhe::kPesquisaOrdemServico.toStdString()},
+        {"DetalheSolicitacao_UtilizaLeadTime", {}, fonte(solicitacao::detalhe::kUtilizaLeadTime)},
+        {"DetalheSolicitacao_TipoAplicacao", {}, fonte(solicitacao::detalhe::kTipoAplicacao)},
 
-        {"DetalheSolicitacao_EmpresaPermitida", {}, R"sql(select 1 from orbex_fis.empresa e where orbex.permissao_empresa(e.codigo_empresa) = 1 and e.codigo_empresa = :p_codigo_empresa)sql"},
-        {"DetalheSolicitacao_PesquisaEmpresa", {}, R"sql(select /*PRG #1598*/ codigo_empresa "Código", razao_social "Razão Social" from orbex_fis.empresa  where orbex.permissao_empresa(empresa.codigo_empresa) = 1)sql"},
-        {"DetalheSolicitacao_Indicadores", {}, R"sql( select /*prg #1597*/
-        orbex_mat.estoque_atual_almoxarifado(m.codigo_material,decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), sysdate) "estoque_atual",
-        nvl(e.estoque_minimo, m.estoque_minimo) estoque_minimo,
-        nvl(e.estoque_maximo, m.estoque_maximo) estoque_maximo,
-        orbex_mat.saidas(m.codigo_material, trunc(sysdate, 'MONTH'), sysdate, a.codigo_empresa) consumo_mes_atual,
-        orbex_mat.saidas(m.codigo_material, add_months(trunc(sysdate, 'MONTH'), - 1), last_day(add_months(sysdate, - 1)), a.codigo_empresa) consumo_mes_anterior,
-        nvl(orbex_mat.pkg_solicitacao_compra.consumo_medio_trimestre(m.codigo_material, :data_solicitacao, a.codigo_empresa),0) consumo_medio_trimestral,
-        nvl(orbex_mat.pkg_solicitacao_compra.quantidade_solicitacao(m.codigo_material,
-        decode(:codigo_almoxarifado, 0, nvl(e.codigo_almoxarifado,m.codigo_almoxarifado), :codigo_almoxarifado), :codigo_empresa, :data_solicitacao, :ano_solicitacao, :numero_solicitacao),0) qtde_solicitacao_pendente,
-        nvl(orbex_mat.pkg_ordem_compra.quantidade_pendente(m.codigo_material, :codigo_empresa),0) oc_pendente,
-        nvl(orbex_mat.pkg_solicitacao_compra.valor_ultima_compra(m.codigo_material,:data_solicitacao, :codigo_empresa),0) preco_ultima_compra
-  from orbex_mat.material m
-       left join orbex_mat.estoque e on m.codigo_material = e.codigo_material,
-       orbex_mat.almoxarifado a
-  where m.codigo_almoxarifado = a.codigo_almoxarifado
-    and m.codigo_material = :codigo_material
-    and nvl(e.codigo_almoxarifado,m.codigo_almoxarifado) = decode(:codigo_almoxarifado, 0, m.codigo_almoxarifado, :codigo_almoxarifado)
-    and e.ativo = 1)sql"},
+        {"DetalheSolicitacao_EmpresaPermitida", {}, fonte(solicitacao::detalhe::kEmpresaPermitida)},
+        {"DetalheSolicitacao_PesquisaEmpresa", {}, solicitacao::detalhe::kPesquisaEmpresa.toStdString()},
+        {"DetalheSolicitacao_Indicadores", {}, fonte(solicitacao::detalhe::kIndicadores)},
         // Attachments and pending requests
-        {"Anexos_Anexos", {}, R"sql(SELECT a.id_solicitacao_compra_anexos,
-       a.ano_solicitacao,
-       a.numero_solicitacao,
-       a.nome_arquivo,
-       a.observacao,
-       a.anexo,
-       a.enviar_fornecedor,
-       a.usuario,
-       a.data
-  FROM orbex_mat.solicitacao_compra_anexos a
- WHERE a.ano_solicitacao    = :ano_solicitacao
-   AND a.numero_solicitacao = :numero_solicitacao)sql"},
-        {"Anexos_Adiciona", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-(id_solicitacao_compra_anexos,
- ano_solicitacao,
- numero_solicitacao,
- nome_arquivo,
- anexo,
- enviar_fornecedor,
- usuario,
- data)
-values
-(:id_solicitacao_compra_anexos,
- :ano_solicitacao,
- :numero_solicitacao,
- :nome_arquivo,
- :anexo,
- :enviar_fornecedor,
- :usuario,
- :data))sql"},
-        {"Anexos_Insere", {}, R"sql(insert into ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO, NOME_ARQUIVO, OBSERVACAO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)
-values
-  (:ID_SOLICITACAO_COMPRA_ANEXOS, :ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :NOME_ARQUIVO, :OBSERVACAO, :ANEXO, :ENVIAR_FORNECEDOR, :USUARIO, :DATA))sql"},
-        {"Anexos_Altera", {}, R"sql(update ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-set OBSERVACAO = :OBSERVACAO,
-    ENVIAR_FORNECEDOR = :ENVIAR_FORNECEDOR
-where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
-        {"Anexos_Exclui", {}, R"sql(delete from ORBEX_MAT.SOLICITACAO_COMPRA_ANEXOS
-where ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS)sql"},
-        {"Anexos_SolicitacoesPendentes", {}, R"sql(  SELECT *
-    FROM(
-     SELECT s.codigo_empresa,
-            s.numero_solicitacao, 
-            s.ano_solicitacao,
-            s.data,
-            sum(nvl(s.quantidade_sem_baixar,0)) - sum(nvl(s.quantidade_baixada,0)) quantidade
-       FROM(
-       SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              s.quantidade quantidade_sem_baixar,
-              0 quantidade_baixada
-         FROM orbex_mat.solicitacao_compra s,
-              orbex_mat.estoque e
-              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND m.codigo_material = s.codigo_material
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
-          AND trunc(s.data) <= :p_data_base
-          AND c.utiliza_baixa_solicit_compra = 1
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-       UNION ALL
-       SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              0 quantidade_sem_baixar,
-              s.quantidade quantidade_baixada
-         FROM orbex_mat.solicitacao_compra s,
-              orbex_mat.estoque e
-              LEFT JOIN orbex_mat.material m ON e.codigo_material = m.codigo_material,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND m.codigo_material = s.codigo_material
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado,0,s.codigo_almoxarifado,:p_codigo_almoxarifado)
-          AND s.data_baixa IS NOT NULL
-          AND trunc(s.data_baixa) <= :p_data_base 
-          AND c.utiliza_baixa_solicit_compra = 1
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-          )s
-     GROUP BY s.codigo_empresa,
-              s.numero_solicitacao,
-              s.ano_solicitacao,
-              s.data
-     UNION ALL
-     SELECT DISTINCT s.codigo_empresa,
-              s.numero_solicitacao, 
-              s.ano_solicitacao,
-              s.data,
-              s.quantidade
-         FROM orbex_mat.solicitacao_compra s,
-              orbex.config_orbex c
-        WHERE s.codigo_material = :p_codigo_material
-          AND trunc(s.data) <= :p_data_base
-          AND s.codigo_empresa = DECODE(:p_codigo_empresa,0,s.codigo_empresa,:p_codigo_empresa)
-          AND s.codigo_almoxarifado = DECODE(:p_codigo_almoxarifado, 0, s.codigo_almoxarifado, :p_codigo_almoxarifado)
-          AND NOT EXISTS (SELECT 1 FROM orbex_mat.ordem_compra o
-                           WHERE o.ano_ordem_compra    = s.ano_processo
-                             AND o.numero_ordem_compra = s.numero_processo)
-          AND NOT EXISTS (SELECT * FROM orbex_mat.solicitacao_compra 
-                           WHERE s.ano_solicitacao = :p_ano_solicitacao 
-                             AND s.numero_solicitacao = :p_numero_solicitacao)                             
-          AND c.utiliza_baixa_solicit_compra = 0
-          AND s.aprovado in ('S','P')
-          AND s.id_item_compra is null
-       )ORDER BY codigo_empresa,
-                 data,
-                 numero_solicitacao, 
-                 ano_solicitacao)sql"},
+        {"Anexos_Anexos", {}, fonte(solicitacaocompra::sql::kAnexos)},
+        {"Anexos_Adiciona", {}, fonte(solicitacaocompra::sql::kInsereAnexo)},
+        {"Anexos_Insere", {}, fonte(solicitacaocompra::sql::kAnexosInsere)},
+        {"Anexos_Altera", {}, fonte(solicitacaocompra::sql::kAnexosModifica)},
+        {"Anexos_Exclui", {}, fonte(solicitacaocompra::sql::kAnexosExclui)},
+        {"Anexos_SolicitacoesPendentes", {}, fonte(solicitacaocompra::sql::kSolicitacoesPendentes)},
 
         // Purchase request accounting classification
-        {"Classificacao_Checagem", {}, R"sql(SELECT COUNT(1) CONTADOR FROM ORBEX_MAT.GRUPO_OBJETO_EMPENHO WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo)sql"},
-        {"Classificacao_ContaContabil", {}, R"sql(SELECT /*PRG #1598*/ Tmp.*,
-       o.descricao
- FROM(
-SELECT e.codigo_empenho,
-       c.possui_centro_custo,
-       (SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co
-         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) possui_objeto_custo,
-       decode((SELECT COUNT(1) FROM orbex_fis.conta_contabil_objeto_custo co
-                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),1,
-              (SELECT co.codigo_objeto_custo FROM orbex_fis.conta_contabil_objeto_custo co
-                WHERE co.codigo_conta_contabil = c.codigo_conta_contabil),NULL) codigo_objeto_custo,
-       c.codigo_conta_contabil,
-       c.conta
-  FROM orbex_ger.empenho e,
-       orbex_fis.conta_contabil c
- WHERE e.codigo_empenho = c.conta
-   and e.codigo_empenho = :codigo_empenho
-   AND ((c.codigo_empresa = :codigo_empresa) OR
-               (codigo_empresa IN (SELECT e.codigo_empresa
-                                     FROM orbex_fis.filial e
-                                    WHERE e.codigo_empresa_filial = :codigo_empresa))))tmp
- LEFT JOIN orbex_ger.objeto_custo o ON tmp.codigo_objeto_custo = o.codigo_objeto_custo)sql"},
-        {"Classificacao_PermissaoEmpenho", {}, R"sql(SELECT f.alterar_empenho_solicit_compra "Empenho" FROM orbex_rh.funcionario f WHERE UPPER(f.username) = UPPER(:username))sql"},
-        {"Classificacao_Empenho", {}, R"sql(SELECT Codigo_Empenho, ativo FROM ORBEX_GER.Empenho WHERE Codigo_Empenho = :empenho)sql"},
-        {"Classificacao_PesquisaEmpenho", {}, R"sql(SELECT CODIGO_EMPENHO "Código", DESCRICAO "Descrição" FROM ORBEX_GER.EMPENHO WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1)sql"},
-        {"Classificacao_ObjetoCusto", {}, R"sql(SELECT Codigo_Objeto_Custo, ativo FROM ORBEX_GER.Objeto_Custo WHERE Codigo_Objeto_Custo = :objeto)sql"},
-        {"Classificacao_PesquisaObjetoCusto", {}, R"sql(SELECT DISTINCT T."Código", T."Descrição" FROM (
-  SELECT O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Descrição"
-    FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_GER.OBJETO_CUSTO_FUNCIONARIO C, ORBEX_RH.FUNCIONARIO F
-   WHERE C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO
-     AND O.ATIVO = 1 AND F.USERNAME = :user
-  UNION ALL
-  SELECT O.CODIGO_OBJETO_CUSTO, O.DESCRICAO FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_RH.FUNCIONARIO F
-   WHERE F.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1 AND F.USERNAME = :user
-) T)sql"},
-        {"Classificacao_PesquisaObjetoCustoDaConta", {}, R"sql(SELECT DISTINCT T."Código", T."Descrição" FROM (
-  SELECT O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Descrição"
-    FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_GER.OBJETO_CUSTO_FUNCIONARIO C, ORBEX_RH.FUNCIONARIO F
-   WHERE C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO
-     AND O.ATIVO = 1 AND F.USERNAME = :user
-  UNION ALL
-  SELECT O.CODIGO_OBJETO_CUSTO, O.DESCRICAO FROM ORBEX_GER.OBJETO_CUSTO O, ORBEX_RH.FUNCIONARIO F
-   WHERE F.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1 AND F.USERNAME = :user
-) T
-WHERE EXISTS (SELECT 1 FROM ORBEX_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO
-               WHERE CO.CODIGO_OBJETO_CUSTO = T."Código" AND CO.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil))sql"},
-        {"Classificacao_ContasDoGrupo", {}, R"sql(SELECT * FROM (
-SELECT X.*
-      ,'0' mensagem
-  FROM (
-        SELECT S.*
-          FROM (
-                SELECT DESCRICAO "DESCRIÇÃO", CODIGO_EMPENHO "CÓDIGO" FROM ORBEX_GER.EMPENHO
-                 WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1
-               )S
-                 ,ORBEX_FIS.CONTA_CONTABIL CC
-                 WHERE S."CÓDIGO" = CC.CONTA
-                   AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-                        (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                              FROM ORBEX_FIS.FILIAL E
-                                             WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-                   AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-       )X
- WHERE NOT EXISTS (SELECT EX.*
-                     FROM (
-                           SELECT  G.CODIGO_EMPENHO
-                                  ,E.DESCRICAO DESCRICAO_EMPENHO
-                                  ,G.CODIGO_GRUPO
-                                  ,G.CODIGO_FAMILIA
-                             FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
-                                   LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
-                                  ,ORBEX_GER.EMPENHO E
-                            WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
-                              AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                              AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-                        UNION ALL
-                           SELECT  G.CODIGO_EMPENHO
-                                  ,E.DESCRICAO
-                                  ,G.CODIGO_GRUPO
-                                  ,G.CODIGO_FAMILIA
-                             FROM  ORBEX_MAT.GRUPO G
-                                  ,ORBEX_MAT.FAMILIA F
-                                  ,ORBEX_GER.EMPENHO E
-                            WHERE  G.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-                              AND  G.CODIGO_EMPENHO = E.CODIGO_EMPENHO
-                              AND  G.CODIGO_GRUPO   = :CODIGO_GRUPO
-                              AND  G.CODIGO_FAMILIA = :CODIGO_FAMILIA
-                          )EX
-                            ,ORBEX_FIS.CONTA_CONTABIL CC
-                    WHERE  EX.CODIGO_EMPENHO = CC.CONTA
-                      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-                            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                                  FROM ORBEX_FIS.FILIAL E
-                                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-                      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-                    )
-UNION ALL
-SELECT X2.*
-      ,'1' mensagem
-  FROM (
-        SELECT  DESCRICAO_EMPENHO
-               ,CODIGO_EMPENHO
-          FROM (
-                SELECT  G.CODIGO_EMPENHO
-                       ,E.DESCRICAO DESCRICAO_EMPENHO
-                       ,G.CODIGO_GRUPO
-                       ,G.CODIGO_FAMILIA
-                  FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
-                        LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
-                       ,ORBEX_GER.EMPENHO E
-                 WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
-                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-             UNION ALL
-                SELECT  G.CODIGO_EMPENHO
-                       ,E.DESCRICAO
-                       ,G.CODIGO_GRUPO
-                       ,G.CODIGO_FAMILIA
-                  FROM  ORBEX_MAT.GRUPO G
-                       ,ORBEX_MAT.FAMILIA F
-                       ,ORBEX_GER.EMPENHO E
-                 WHERE  G.CODIGO_FAMILIA       = F.CODIGO_FAMILIA
-                   AND  G.CODIGO_EMPENHO       = E.CODIGO_EMPENHO
-                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-               )
-       )X2
-          ,ORBEX_FIS.CONTA_CONTABIL CC
-    WHERE  X2.CODIGO_EMPENHO = CC.CONTA
-      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                  FROM ORBEX_FIS.FILIAL E
-                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
-      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-)
-WHERE CÓDIGO = :CODIGO_EMPENHO)sql"},
-        {"Classificacao_ContasDoGrupoSemCodigo", {}, R"sql(SELECT * FROM (
-SELECT X.*
-      ,'0' mensagem
-  FROM (
-        SELECT S.*
-          FROM (
-                SELECT DESCRICAO "DESCRIÇÃO", CODIGO_EMPENHO "CÓDIGO" FROM ORBEX_GER.EMPENHO
-                 WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1
-               )S
-                 ,ORBEX_FIS.CONTA_CONTABIL CC
-                 WHERE S."CÓDIGO" = CC.CONTA
-                   AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-                        (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                              FROM ORBEX_FIS.FILIAL E
-                                             WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-                   AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-       )X
- WHERE NOT EXISTS (SELECT EX.*
-                     FROM (
-                           SELECT  G.CODIGO_EMPENHO
-                                  ,E.DESCRICAO DESCRICAO_EMPENHO
-                                  ,G.CODIGO_GRUPO
-                                  ,G.CODIGO_FAMILIA
-                             FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
-                                   LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
-                                  ,ORBEX_GER.EMPENHO E
-                            WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
-                              AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                              AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-                        UNION ALL
-                           SELECT  G.CODIGO_EMPENHO
-                                  ,E.DESCRICAO
-                                  ,G.CODIGO_GRUPO
-                                  ,G.CODIGO_FAMILIA
-                             FROM  ORBEX_MAT.GRUPO G
-                                  ,ORBEX_MAT.FAMILIA F
-                                  ,ORBEX_GER.EMPENHO E
-                            WHERE  G.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-                              AND  G.CODIGO_EMPENHO = E.CODIGO_EMPENHO
-                              AND  G.CODIGO_GRUPO   = :CODIGO_GRUPO
-                              AND  G.CODIGO_FAMILIA = :CODIGO_FAMILIA
-                          )EX
-                            ,ORBEX_FIS.CONTA_CONTABIL CC
-                    WHERE  EX.CODIGO_EMPENHO = CC.CONTA
-                      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-                            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                                  FROM ORBEX_FIS.FILIAL E
-                                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-                      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-                    )
-UNION ALL
-SELECT X2.*
-      ,'1' mensagem
-  FROM (
-        SELECT  DESCRICAO_EMPENHO
-               ,CODIGO_EMPENHO
-          FROM (
-                SELECT  G.CODIGO_EMPENHO
-                       ,E.DESCRICAO DESCRICAO_EMPENHO
-                       ,G.CODIGO_GRUPO
-                       ,G.CODIGO_FAMILIA
-                  FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
-                        LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
-                       ,ORBEX_GER.EMPENHO E
-                 WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
-                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-             UNION ALL
-                SELECT  G.CODIGO_EMPENHO
-                       ,E.DESCRICAO
-                       ,G.CODIGO_GRUPO
-                       ,G.CODIGO_FAMILIA
-                  FROM  ORBEX_MAT.GRUPO G
-                       ,ORBEX_MAT.FAMILIA F
-                       ,ORBEX_GER.EMPENHO E
-                 WHERE  G.CODIGO_FAMILIA       = F.CODIGO_FAMILIA
-                   AND  G.CODIGO_EMPENHO       = E.CODIGO_EMPENHO
-                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-               )
-       )X2
-          ,ORBEX_FIS.CONTA_CONTABIL CC
-    WHERE  X2.CODIGO_EMPENHO = CC.CONTA
-      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                  FROM ORBEX_FIS.FILIAL E
-                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
-      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-))sql"},
-        {"Classificacao_PesquisaConta", {}, R"sql(SELECT "CÓDIGO" "Código", "DESCRIÇÃO" "Descrição" FROM (
-SELECT * FROM (
-SELECT X.*
-      ,'0' mensagem
-  FROM (
-        SELECT S.*
-          FROM (
-                SELECT DESCRICAO "DESCRIÇÃO", CODIGO_EMPENHO "CÓDIGO" FROM ORBEX_GER.EMPENHO
-                 WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1
-               )S
-                 ,ORBEX_FIS.CONTA_CONTABIL CC
-                 WHERE S."CÓDIGO" = CC.CONTA
-                   AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-                        (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                              FROM ORBEX_FIS.FILIAL E
-                                             WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-                   AND ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-       )X
- WHERE NOT EXISTS (SELECT EX.*
-                     FROM (
-                           SELECT  G.CODIGO_EMPENHO
-                                  ,E.DESCRICAO DESCRICAO_EMPENHO
-                                  ,G.CODIGO_GRUPO
-                                  ,G.CODIGO_FAMILIA
-                             FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
-                                   LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
-                                  ,ORBEX_GER.EMPENHO E
-                            WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
-                              AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                              AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-                        UNION ALL
-                           SELECT  G.CODIGO_EMPENHO
-                                  ,E.DESCRICAO
-                                  ,G.CODIGO_GRUPO
-                                  ,G.CODIGO_FAMILIA
-                             FROM  ORBEX_MAT.GRUPO G
-                                  ,ORBEX_MAT.FAMILIA F
-                                  ,ORBEX_GER.EMPENHO E
-                            WHERE  G.CODIGO_FAMILIA = F.CODIGO_FAMILIA
-                              AND  G.CODIGO_EMPENHO = E.CODIGO_EMPENHO
-                              AND  G.CODIGO_GRUPO   = :CODIGO_GRUPO
-                              AND  G.CODIGO_FAMILIA = :CODIGO_FAMILIA
-                          )EX
-                            ,ORBEX_FIS.CONTA_CONTABIL CC
-                    WHERE  EX.CODIGO_EMPENHO = CC.CONTA
-                      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-                            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                                  FROM ORBEX_FIS.FILIAL E
-                                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))
-                      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-                    )
-UNION ALL
-SELECT X2.*
-      ,'1' mensagem
-  FROM (
-        SELECT  DESCRICAO_EMPENHO
-               ,CODIGO_EMPENHO
-          FROM (
-                SELECT  G.CODIGO_EMPENHO
-                       ,E.DESCRICAO DESCRICAO_EMPENHO
-                       ,G.CODIGO_GRUPO
-                       ,G.CODIGO_FAMILIA
-                  FROM  ORBEX_MAT.GRUPO_OBJETO_EMPENHO G
-                        LEFT JOIN ORBEX_GER.OBJETO_CUSTO O ON (G.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO)
-                       ,ORBEX_GER.EMPENHO E
-                 WHERE  (G.CODIGO_EMPENHO      = E.CODIGO_EMPENHO)
-                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-             UNION ALL
-                SELECT  G.CODIGO_EMPENHO
-                       ,E.DESCRICAO
-                       ,G.CODIGO_GRUPO
-                       ,G.CODIGO_FAMILIA
-                  FROM  ORBEX_MAT.GRUPO G
-                       ,ORBEX_MAT.FAMILIA F
-                       ,ORBEX_GER.EMPENHO E
-                 WHERE  G.CODIGO_FAMILIA       = F.CODIGO_FAMILIA
-                   AND  G.CODIGO_EMPENHO       = E.CODIGO_EMPENHO
-                   AND  G.CODIGO_GRUPO         = :CODIGO_GRUPO
-                   AND  G.CODIGO_FAMILIA       = :CODIGO_FAMILIA
-               )
-       )X2
-          ,ORBEX_FIS.CONTA_CONTABIL CC
-    WHERE  X2.CODIGO_EMPENHO = CC.CONTA
-      AND  ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR
-            (CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
-                                  FROM ORBEX_FIS.FILIAL E
-                                 WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA )))
-      AND  ORBEX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-)
-))sql"},
+        {"Classificacao_Checagem", {}, fonte(solicitacao::sql::kChecagem)},
+        {"Classificacao_ContaContabil", {}, fonte(solicitacao::sql::kContaContabil)},
+        {"Classificacao_PermissaoEmpenho", {}, fonte(solicitacao::sql::kPermissaoEmpenho)},
+        {"Classificacao_Empenho", {}, fonte(solicitacao::sql::kEmpenho)},
+        {"Classificacao_PesquisaEmpenho", {}, fonte(solicitacao::sql::kPesquisaEmpenho)},
+        {"Classificacao_ObjetoCusto", {}, fonte(solicitacao::sql::kObjetoCusto)},
+        {"Classificacao_GrupoDoMaterial", {}, fonte(solicitacao::sql::kGrupoDoMaterial)},
+        {"Classificacao_PesquisaObjetoCusto", {}, fonte(solicitacao::sql::kPesquisaObjetoCusto)},
+        {"Classificacao_PesquisaObjetoCustoDaConta", {}, fonte(solicitacao::sql::pesquisaObjetoCustoDaConta())},
+        {"Classificacao_ContasDoGrupo", {}, fonte(solicitacao::sql::verificaContaContabil())},
+        {"Classificacao_ContasDoGrupoSemCodigo", {}, fonte(solicitacao::sql::kContasDoGrupo)},
+        {"Classificacao_PesquisaConta", {}, fonte(solicitacao::sql::pesquisaConta())},
     };
     return statements;
 }
@@ -1384,27 +689,7 @@ const std::vector<ModuleStatement>& awaitingStatements() {
         // Purchase request list and save checks
         {"ListaSolicitacoes_Solicitacoes",
          {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
-         R"sql(SELECT T.* FROM (
-SELECT /*PRG# 2076*/ S.*, EMP.RAZAO_SOCIAL, OC.descricao DESC_OBJETO_CUSTO_ORCAMENTO,
-       E.DESCRICAO DESCRICAO_EMPENHO, FUNC.NOME NOME_FUNCIONARIO, ALM.NOME NOME_ALMOXARIFADO
-  FROM ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO S
-       LEFT JOIN ORBEX_FIS.EMPRESA EMP ON S.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
-       LEFT JOIN ORBEX_GER.OBJETO_CUSTO OC ON S.CODIGO_OBJETO_CUSTO_ORCAMENTO = OC.codigo_objeto_custo
-       LEFT JOIN ORBEX_GER.EMPENHO E ON S.codigo_empenho = E.codigo_empenho
-       LEFT JOIN ORBEX_RH.FUNCIONARIO FUNC ON S.CODIGO_FUNCIONARIO = FUNC.CODIGO_FUNCIONARIO
-       LEFT JOIN ORBEX_MAT.ALMOXARIFADO ALM ON S.CODIGO_ALMOXARIFADO = ALM.CODIGO_ALMOXARIFADO
- WHERE S.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA,0,S.CODIGO_EMPRESA,:CODIGO_EMPRESA)
-   /* filtro situacao */
-   AND (
-         ((:AGUARDANDO = 'S')   AND (S.APROVADO = 'P')AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:APROVADA = 'S')     AND (S.APROVADO = 'S') AND (S.NUMERO_PROCESSO IS NULL OR S.NUMERO_PROCESSO = 0) AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:NAO_APROVADA = 'S') AND (S.APROVADO = 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:EM_COMPRA = 'S')    AND (S.NUMERO_PROCESSO IS NOT NULL AND S.NUMERO_PROCESSO <> 0) AND (S.ORDEM_COMPRA = 0) and (S.APROVADO <> 'N') AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:COMPRADA = 'S')     AND (S.ORDEM_COMPRA > 0)  AND ((:UTILIZA_BAIXA = 1 AND S.DATA_BAIXA IS NULL) OR (:UTILIZA_BAIXA = 0))) OR
-         ((:UTILIZA_BAIXA = 1) AND (:BAIXADA = 'S') AND (S.DATA_BAIXA IS NOT NULL))
-        )
-   AND  S.DATA BETWEEN trunc(:DATA_INICIAL) AND trunc(:DATA_FINAL) + 0.99999
-)T)sql"},
+         fonte(solicitacao::sql::kMainTable)},
         {"ListaSolicitacoes_SolicitacoesFiltradas",
          {"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO"},
          R"sql(SELECT T.* FROM (

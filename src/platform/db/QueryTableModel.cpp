@@ -172,6 +172,31 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
+Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || index.column() >= columns_.size() || !columns_[index.column()].editable) return f;
+    Field* field = fieldAt(index.column());
+    if (field && !field->readOnly() && field->kind() == Field::Kind::Data) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    Query* q = query();
+    Field* f = fieldAt(index.column());
+    if (!q || !f || !q->isActive() || index.row() >= q->recordCount()) return false;
+    try {
+        if (q->recNo() - 1 != index.row()) q->setRecNo(index.row() + 1);
+        if (q->recNo() - 1 != index.row() || !source_->edit()) return false;
+        if (f->value() == value) return true;
+        f->setValue(value);
+        return true;
+    } catch (...) {
+        reportLater(std::current_exception());
+        return false;
+    }
+}
+
 void QueryTableModel::onDataChanged(Field*) {
     // Calculated columns may follow any field, so the whole row is repainted.
     const int row = currentRow();

@@ -33,6 +33,10 @@ struct GridColumn {
     // "Total:,0"; empty: the shortest form).
     FooterKind footer = FooterKind::None;
     QString footerFormat;
+    // A text typed in the cell writes the field: the row is put in edit
+    // (it is posted when the row is left or posted), unless the field is
+    // read-only.
+    bool editable = false;
 };
 
 class QueryTableModel : public QAbstractTableModel {
@@ -68,6 +72,11 @@ public:
     // A check-box column gives CheckStateRole and no text.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Editable columns (see GridColumn::editable) over a writable field.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // EditRole on an editable cell: moves to the row, puts it in edit and
+    // sets the field; a failure is reported (readFailed) and returns false.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
     // A cell or footer could not be read for a reason other than a value that

@@ -15,7 +15,8 @@ namespace ui {
 DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent), delegate_(new GridDelegate(this)), footer_(new GridFooter(this)) {
     setItemDelegate(delegate_);
-    setEditTriggers(NoEditTriggers);
+    // Only editable columns take an editor (QueryTableModel::flags).
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setWordWrap(false);
@@ -299,8 +300,58 @@ void DBGrid::onClicked(const QModelIndex& index) {
     guarded([&] { emit cellClick(index.row(), index.column()); });
 }
 
+void DBGrid::setCellNavigation(bool on) {
+    cellNavigation_ = on;
+    setTabKeyNavigation(on);
+}
+
+void DBGrid::moveToNextCell() {
+    const QModelIndex cur = currentIndex();
+    if (!model_ || !cur.isValid()) return;
+    for (int row = cur.row(), c = cur.column() + 1; row < model_->rowCount(); ++row, c = 0) {
+        for (; c < model_->columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            setCurrentIndex(model_->index(row, c));
+            return;
+        }
+    }
+}
+
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (readOnly_ && trigger != NoEditTriggers) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Enter in a cell being typed in ends it with SubmitModelCache while the
+    // editor still has the focus (losing the focus ends it without).
+    const bool enter = cellNavigation_ && hint == QAbstractItemDelegate::SubmitModelCache && editor &&
+                       editor->hasFocus();
+    if (cellNavigation_ && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (hint == QAbstractItemDelegate::EditNextItem) moveToNextCell();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+    if (enter) moveToNextCell();
+}
+
+bool DBGrid::focusNextPrevChild(bool next) {
+    if (cellNavigation_ && next && currentIndex().isValid()) {
+        moveToNextCell();
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* e) {
     const QModelIndex cur = currentIndex();
+    if (cellNavigation_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab) &&
+        e->modifiers() == Qt::NoModifier && state() != EditingState) {
+        moveToNextCell();
+        e->accept();
+        return;
+    }
     if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && cur.isValid() &&
         column(cur.column()).checkBox) {
         toggleCheck(cur.row(), cur.column());

@@ -10,7 +10,8 @@
 //   row moves the query (a move the query refuses puts the selection back),
 //   and moving the query selects its row.
 // - selectedIndex is the column of the selected cell.
-// - Text cells are never edited in the grid. A check-box column toggles its
+// - Text cells are edited in the grid only in editable columns
+//   (GridColumn::editable), by typing or a double click. A check-box column toggles its
 //   field between its checked and unchecked values by a click or the space
 //   bar (the row is put in edit state and posted at once), unless the grid
 //   is read-only.
@@ -71,6 +72,14 @@ public:
     void setSelectedIndex(int column);
     // The next shown column, from the last back to the first.
     void selectNextColumn();
+    // Whether Tab and Enter move to the next cell (after the last cell of a
+    // row, the first of the next row), also out of a cell being typed in.
+    // Off by default: Tab then leaves the grid and Enter is the window's.
+    void setCellNavigation(bool on);
+    bool cellNavigation() const { return cellNavigation_; }
+    // Moves the current cell to the next shown column, wrapping to the
+    // first one of the next row; nothing after the last cell.
+    void moveToNextCell();
     // Toggles a check-box cell (see above); nothing for other cells.
     void toggleCheck(int row, int column);
 
@@ -91,6 +100,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool focusNextPrevChild(bool next) override;
     void updateGeometries() override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
@@ -109,6 +121,7 @@ private:
     GridFooter* footer_;
     QList<db::GridColumn> declared_;
     bool readOnly_ = false;
+    bool cellNavigation_ = false;
     bool rowSelect_ = true;
     bool footerForced_ = false;
     bool syncing_ = false;

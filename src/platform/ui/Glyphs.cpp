@@ -186,6 +186,18 @@ const QHash<QString, Draw>& drawings() {
              p.drawRoundedRect(QRectF(7, 2, 6, 15), 3, 3);
              p.drawLine(QPointF(10, 6), QPointF(10, 13));
          }},
+        {"legenda",
+         [](QPainter& p) {
+             const QColor cores[] = {QColor(128, 0, 128), QColor(0, 128, 0), QColor(0, 0, 255)};
+             for (int i = 0; i < 3; ++i) {
+                 const double y = 3 + i * 5.5;
+                 p.setPen(QPen(kGrey, 1));
+                 p.setBrush(cores[i]);
+                 p.drawRect(QRectF(3, y, 4, 4));
+                 p.setPen(QPen(kGrey, 1.4));
+                 p.drawLine(QPointF(9, y + 2), QPointF(17, y + 2));
+             }
+         }},
     };
     return table;
 }

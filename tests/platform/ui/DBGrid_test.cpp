@@ -297,6 +297,47 @@ TEST_F(DBGridTest, CheckBoxColumnTogglesItsField) {
     EXPECT_EQ(q.fieldByName("SEL").asFloat(), 0) << "a read-only grid changes nothing";
 }
 
+TEST_F(DBGridTest, EditableColumnsTakeTypedTextAndCellNavigationMovesOn) {
+    GridColumn nome = col("NOME");
+    nome.editable = true;
+    ui::DBGrid* g = grid({col("ID"), nome, col("VALOR")});
+    g->setRowSelect(false);
+    g->setCellNavigation(true);
+    q.open();
+    ASSERT_TRUE(uitest::showActive(&window));
+    const QAbstractItemModel* m = g->model();
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+
+    // Typing into a cell of another row moves there and edits that row.
+    g->setFocus();
+    g->setCurrentIndex(m->index(1, 1));
+    QTest::keyClicks(g, QStringLiteral("X"));
+    ASSERT_NE(QApplication::focusWidget(), g) << "the cell's editor took the key";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yz"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(q.state(), DataSetState::Edit) << "posted when the row is left";
+    EXPECT_EQ(value("NOME").toString(), QStringLiteral("Xyz"));
+    EXPECT_EQ(g->currentIndex(), m->index(1, 2)) << "Enter went on to the next cell";
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(g->currentIndex(), m->index(2, 0)) << "after a row's last cell, the next row's first";
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_TRUE(q.updatesPending());
+
+    // Typing into a column that is not editable, or into a read-only grid,
+    // changes nothing.
+    g->setCurrentIndex(m->index(2, 0));
+    QTest::keyClicks(g, QStringLiteral("9"));
+    g->setReadOnly(true);
+    g->setCurrentIndex(m->index(2, 1));
+    QTest::keyClicks(g, QStringLiteral("Q"));
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(value("ID").toInt(), 3);
+    EXPECT_EQ(value("NOME").toString(), QStringLiteral("Carla"));
+}
+
 TEST_F(DBGridTest, FooterCountsAndSums) {
     GridColumn nome = col("NOME");
     nome.footer = FooterKind::Count;
