@@ -11,6 +11,8 @@
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/ui/Guard.h"
+#include "purchase_requests/SolicitacaoDoItem.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 
 namespace {
 ModuleApplication* g_app = nullptr;
@@ -41,12 +43,17 @@ void ModuleApplication::load() {
     F_Erro = new TF_Erro;
     g_app->own(F_Erro);
     DataModule_Library = new TDataModule_Library(g_app);
+    // A requisition item the warehouse cannot cover raises a purchase request.
+    requisicao::registraSolicitacaoCompra([](QWidget* parent, const requisicao::PedidoCompraDoItem& p) {
+        solicitacao::abreSolicitacaoDoItem(parent, p.material, p.quantidade, p.objetoCusto);
+    });
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
 void ModuleApplication::unload() {
     if (!g_app) return;
     ui::ExceptionHook::set({});
+    requisicao::registraSolicitacaoCompra({});
     ModuleApplication* app = g_app;
     g_app = nullptr;
     delete app;

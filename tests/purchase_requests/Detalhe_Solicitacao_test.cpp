@@ -32,6 +32,7 @@
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_SolicitacoesPendentes.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 
 namespace {
 
@@ -491,3 +492,35 @@ TEST_F(DetalheSolicitacao, TypedAccountWithOneCostObjectFillsAndLocksThroughTheE
 }
 
 }  // namespace
+
+// ---- the requisition item's purchase offer, as the module wires it ---------------------
+
+// The opener the module registers for requisition items opens the request
+// filled from the item in a list and detail window of its own, and a save
+// there writes the request; nothing of those windows is left afterwards.
+TEST_F(DetalheSolicitacao, TheModuleOpensTheRequestARequisitionItemRaises) {
+    const requisicao::AbreSolicitacaoCompra& abre = requisicao::solicitacaoCompraRegistrada();
+    ASSERT_TRUE(abre) << "the module registers the purchase request opener when it loads";
+    lista->Free();  // the item's offer makes its own list and detail windows
+    lista = nullptr;
+    bool aberta = false;
+    modal.setDriver([&](QWidget* w) -> int {
+        auto* d = qobject_cast<Detalhe*>(w);
+        if (!d) return ui::ModalRunner::result(w);
+        aberta = true;
+        db::Query& r = *d->lista()->MainTable;
+        EXPECT_EQ(r.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), 100);
+        EXPECT_EQ(r.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 3);
+        EXPECT_EQ(r.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).asFloat(), 500);
+        r.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).setValue(10);
+        r.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).setValue(QDateTime(hoje().addDays(10), QTime(0, 0)));
+        d->B_Grava->click();
+        d->close();
+        return ui::ModalRunner::result(w);
+    });
+    abre(nullptr, {100, 3, 500});
+    EXPECT_TRUE(aberta);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contaSolicitacoes(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+}

@@ -19,6 +19,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 #include "requisitions/ItemJanelaFixture.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
 #include "requisitions/U_PesquisaMaterial.h"
@@ -291,9 +292,20 @@ TEST_F(ItemJanela, EmptyingTheAssetLeavesCostObjectZero) {
 }
 
 // A new item of a material bought through the purchase process, beyond the
-// stock on hand, is never saved: declined, or accepted while purchase
-// requests are not available here.
+// stock on hand, is never saved: declined, or accepted, when the purchase
+// request opens for the missing quantity with the item's material and cost
+// object.
 TEST_F(ItemJanela, APurchaseProcessMaterialBeyondStockIsNeverSaved) {
+    std::vector<requisicao::PedidoCompraDoItem> pedidos;
+    const requisicao::AbreSolicitacaoCompra anterior = requisicao::solicitacaoCompraRegistrada();
+    requisicao::registraSolicitacaoCompra(
+        [&](QWidget*, const requisicao::PedidoCompraDoItem& p) { pedidos.push_back(p); });
+    struct Restaura {
+        requisicao::AbreSolicitacaoCompra a;
+        ~Restaura() { requisicao::registraSolicitacaoCompra(a); }
+    } restaura{anterior};
+    QVariant objetoDoItem;
+    std::size_t pedidosDaGravacao = 0;
     for (const ui::MsgButton resposta : {ui::MsgButton::No, ui::MsgButton::Yes}) {
         SCOPED_TRACE(resposta == ui::MsgButton::No ? "No" : "Yes");
         messages.clear();
@@ -307,11 +319,22 @@ TEST_F(ItemJanela, APurchaseProcessMaterialBeyondStockIsNeverSaved) {
                 EXPECT_EQ(messages.messages()[0].kind, ui::MsgKind::Confirmation);
                 EXPECT_EQ(messages.texts()[0], QStringLiteral("A quantidade disponível em estoque é 3. Deseja "
                                                               "solicitar a compra de 2 UN deste material ?"));
-                EXPECT_EQ(messages.messages().size(), resposta == ui::MsgButton::Yes ? 2 : 1);
+                EXPECT_EQ(messages.messages().size(), 1);
+                objetoDoItem = doItem("CODIGO_OBJETO_CUSTO");
+                pedidosDaGravacao = pedidos.size();
                 j->B_Sair->click();
             });
         });
         EXPECT_TRUE(item(1001, 105, QStringLiteral("1")).isNull());
+        if (resposta == ui::MsgButton::No) {
+            EXPECT_EQ(pedidosDaGravacao, 0u);
+        } else {
+            ASSERT_EQ(pedidosDaGravacao, 1u);
+            EXPECT_EQ(pedidos[0].material.toDouble(), 105);
+            EXPECT_EQ(pedidos[0].quantidade, 2);
+            EXPECT_EQ(pedidos[0].objetoCusto, objetoDoItem);
+        }
+        pedidos.clear();
     }
     // Nor through the close prompt: its "Sim" runs the same steps.
     messages.clear();
