@@ -22,6 +22,7 @@
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SearchKey.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 #include "requisitions/U_Item_Requisicao_Novo2_Sql.h"
 #include "requisitions/U_PesquisaMaterial.h"
 #include "requisitions/U_Requisicao_Novo.h"
@@ -328,10 +329,16 @@ void TF_Item_Requisicao_Novo2::Solicita_Compra() {
     throw db::Abort();  // the item is not saved either way
 }
 
-void TF_Item_Requisicao_Novo2::ofereceSolicitacaoCompra(double) {
-    ui::MessageDialogs::information(
-        QStringLiteral("A solicitação de compra ainda não está disponível neste módulo. O item não foi gravado: "
-                       "informe uma quantidade que o estoque atenda ou solicite a compra ao setor de compras."));
+void TF_Item_Requisicao_Novo2::ofereceSolicitacaoCompra(double quantidade) {
+    const requisicao::AbreSolicitacaoCompra& abre = requisicao::solicitacaoCompraRegistrada();
+    if (!abre) {
+        ui::MessageDialogs::information(
+            QStringLiteral("A solicitação de compra não está disponível neste módulo. O item não foi gravado: "
+                           "informe uma quantidade que o estoque atenda ou solicite a compra ao setor de compras."));
+        return;
+    }
+    abre(this, {valorItem(QStringLiteral("CODIGO_MATERIAL")), quantidade,
+                valorItem(QStringLiteral("CODIGO_OBJETO_CUSTO"))});
 }
 
 // ---- employee --------------------------------------------------------------------

@@ -210,8 +210,8 @@ private:
     void descreveObjetoCusto();
     // The asset's cost object into the item, then the cost object exit.
     void objetoCustoDoBem();
-    // The purchase request offer once the user accepted it: purchase
-    // requests are not available here yet.
+    // The purchase request offer once the user accepted it: opens the
+    // request the module registered for the missing quantity.
     void ofereceSolicitacaoCompra(double quantidade);
     // Empties the material (and the warehouse when it may change) after a
     // refused lookup.

@@ -49,14 +49,15 @@ bool verifySecret(const std::string& hash, const QString& secret) {
     return crypto_pwhash_str_verify(hash.c_str(), bytes.data(), bytes.size()) == 0;
 }
 
-// A hash of nothing anyone knows, checked for unknown names so that they take
-// as long to refuse as wrong passwords.
+// A hash of nothing anyone knows (a random secret, thrown away), checked for
+// unknown names so that they take as long to refuse as wrong passwords. It is
+// fixed rather than made on first use: making it costs a whole hash, which
+// would make the first refusal of an unknown name in a process twice as slow
+// as a wrong password and so tell which names exist. Its cost parameters are
+// those hashSecret uses for real passwords.
 const std::string& decoyHash() {
-    static const std::string h = [] {
-        unsigned char noise[32];
-        randombytes_buf(noise, sizeof noise);
-        return hashSecret(QString::fromLatin1(QByteArray(reinterpret_cast<char*>(noise), 32).toHex()));
-    }();
+    static const std::string h =
+        "$argon2id$v=19$m=65536,t=2,p=1$JVtjQ4hN6oAdgh5/OSPbvA$GLbvYco8Jhj2pjbqJ0cD8FBTzz7YCsoioRP/zuDbZ/k";
     return h;
 }
 
