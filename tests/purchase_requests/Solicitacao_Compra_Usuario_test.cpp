@@ -1,8 +1,8 @@
 // The purchase request list window: the situation filter with and without
 // write-off, the company choice "<Todos>", whole days of the period, the
 // colour of each row, a request deleted with its attachments in one
-// transaction, the colour legend, and a request raised from a requisition
-// item.
+// transaction, the colour legend, a request raised from a requisition item
+// and a new request saved in the detail window shown as stored.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +22,8 @@
 #include "purchase_requests/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchase_requests/U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "purchase_requests/U_Solicitacao_Compra_Usuario.h"
+#include "purchase_requests/SolicitacaoFixture.h"
+#include "platform/ui/SpeedButton.h"
 #include "requisitions/RequisicaoFixture.h"
 #include "suite/DayNumber.h"
 
@@ -421,6 +423,57 @@ TEST_F(ListaSolicitacao, CtrlLShowsTheSixColoursOfTheLegend) {
                                    QStringLiteral("Compradas"), QStringLiteral("Baixadas")}));
     EXPECT_EQ(cores, (QList<QColor>{QColor(128, 0, 128), QColor(0, 128, 0), QColor(255, 0, 0), QColor(0, 0, 255),
                                     QColor(0, 0, 0), QColor(192, 192, 192)}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- new and alter through the detail window ---------------------------------------
+
+class NovaSolicitacao : public SolicitacaoTest {
+protected:
+    void TearDown() override {
+        if (janela) janela->Free();
+        SolicitacaoTest::TearDown();
+    }
+    db::Field& campo(const char* nome) { return janela->MainTable->fieldByName(QString::fromLatin1(nome)); }
+
+    TF_Solicitacao_Compra_Usuario* janela = nullptr;
+};
+
+TEST_F(NovaSolicitacao, ANewRequestSavedInTheDetailIsListedAsStored) {
+    janela = framework::CreateForm<TF_Solicitacao_Compra_Usuario>();
+    janela->show();
+    const int antes = janela->MainTable->recordCount();
+    double numero = 0;
+    modal.setDriver([&](QWidget* w) {
+        auto* detalhe = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+        EXPECT_EQ(detalhe, F_Detalhe_Solicitacao_Compra_Usuario);
+        if (!detalhe) return 2;
+        numero = campo("NUMERO_SOLICITACAO").asFloat();
+        for (const auto& [nome, valor] : {std::pair<const char*, QVariant>{"CODIGO_MATERIAL", 100},
+                                          {"CODIGO_ALMOXARIFADO", 10},
+                                          {"QUANTIDADE", 5},
+                                          {"PREVISAO_ENTREGA", QDateTime(hoje().addDays(10), QTime(0, 0))}})
+            campo(nome).setValue(valor);
+        detalhe->B_Grava->click();
+        return 1;
+    });
+    janela->B_Novo->click();
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORBEX_MAT.SOLICITACAO_COMPRA WHERE NUMERO_SOLICITACAO = %1")
+                        .arg(numero))
+                  .toInt(),
+              1)
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    // The list was read again and stands on the new request, with what only
+    // the database gives it: the material's name and the approval state.
+    EXPECT_EQ(janela->MainTable->recordCount(), antes + 1);
+    EXPECT_EQ(campo("NUMERO_SOLICITACAO").asFloat(), numero);
+    EXPECT_EQ(campo("MATERIAL").asString(), QStringLiteral("Papel A4"));
+    EXPECT_EQ(campo("APROVADO").asString(), QStringLiteral("S"));
+    EXPECT_FALSE(janela->MainTable->updatesPending());
 }
 
 }  // namespace
