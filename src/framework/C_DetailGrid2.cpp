@@ -307,7 +307,9 @@ void TF_DetailGrid2::FormCreate() {
 
 void TF_DetailGrid2::FormShow() {
     QWidget* f = FirstTabField;
-    if (f && f->isEnabled() && f->isVisibleTo(this) && f->focusPolicy() != Qt::NoFocus) f->setFocus();
+    // A group of choices takes the focus through the choice it passes it to.
+    QWidget* taker = f && f->focusProxy() ? f->focusProxy() : f;
+    if (f && f->isEnabled() && f->isVisibleTo(this) && taker->focusPolicy() != Qt::NoFocus) f->setFocus();
 }
 
 void TF_DetailGrid2::FormActivate() {

@@ -64,6 +64,9 @@ void RadioGroup::showIndex(int index) {
     group_->setExclusive(false);
     for (QAbstractButton* b : group_->buttons()) b->setChecked(group_->id(b) == index);
     group_->setExclusive(true);
+    // Focusing the group focuses its checked button (the first when none is
+    // checked), as a user tabbing into it would land.
+    setFocusProxy(button(index >= 0 ? index : 0));
 }
 
 }  // namespace ui

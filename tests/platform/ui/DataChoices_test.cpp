@@ -114,6 +114,9 @@ TEST_F(DataChoiceTest, RadioGroupShowsAndWritesTheItemValues) {
     EXPECT_TRUE(g->button(1)->isChecked());
     EXPECT_FALSE(g->button(0)->isChecked());
     EXPECT_EQ(clicked.count(), 1);
+
+    // Focusing the group lands on its checked item, as a form's first field.
+    EXPECT_EQ(g->focusProxy(), g->button(1));
 }
 
 TEST_F(DataChoiceTest, PlainRadioGroupSelectsItems) {

@@ -3,6 +3,11 @@
 // they may not be edited at all.
 #include "UiFixture.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 #include "platform/db/Field.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -395,6 +400,35 @@ TEST_F(DataEditTest, MemoEditsThroughTheQueryAndWritesOnLeaving) {
     QTest::keyClicks(m, "x");
     EXPECT_EQ(m->toPlainText(), "Ana");
     EXPECT_EQ(q.state(), DataSetState::Browse);
+}
+
+}  // namespace
+
+namespace {
+
+// A refusal naming a field on a page that is not showing brings that page
+// forward and sends the user there, instead of leaving the focus nowhere.
+TEST(RefusalFocus, ARefusalBringsForwardThePageOfItsField) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    layout->addWidget(tabs);
+    auto* geral = new QWidget;
+    auto* campo = new QLineEdit(geral);
+    (new QVBoxLayout(geral))->addWidget(campo);
+    auto* anexos = new QWidget;
+    auto* botao = new QPushButton(QStringLiteral("+"), anexos);
+    (new QVBoxLayout(anexos))->addWidget(botao);
+    tabs->addTab(geral, QStringLiteral("Geral"));
+    tabs->addTab(anexos, QStringLiteral("Anexos"));
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(uitest::showActive(&window));
+    botao->setFocus();
+    testsupport::ScriptedMessages mensagens;
+    ui::Refusal(ui::MsgKind::Information, QStringLiteral("Informação"), QStringLiteral("Recusado"), campo).show();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Recusado")});
 }
 
 }  // namespace
