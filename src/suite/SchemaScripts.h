@@ -18,9 +18,13 @@ struct SchemaScript {
 
 // Views that read more than one schema file; SQLite keeps such views per
 // connection, so every session creates them as temporary views.
+// An object each connection has for itself, under the qualified name the
+// statements write: a view over several schema files, or a table whose rows
+// belong to the session that wrote them (as a server's temporary table).
 struct SessionView {
     const char* name;
-    const char* sql;  // the SELECT behind the view
+    const char* sql;  // the SELECT behind the view, or the table's columns
+    bool table = false;
 };
 
 const std::vector<SchemaScript>& schemaScripts();

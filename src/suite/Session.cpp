@@ -180,7 +180,8 @@ void Session::registerServerObjects() {
 
 void Session::createSessionViews() {
     for (const SessionView& v : sessionViews())
-        execOrThrow(db_, std::string("CREATE TEMP VIEW \"") + v.name + "\" AS " + v.sql);
+        execOrThrow(db_, v.table ? std::string("CREATE TEMP TABLE \"") + v.name + "\" (" + v.sql + ")"
+                                 : std::string("CREATE TEMP VIEW \"") + v.name + "\" AS " + v.sql);
 }
 
 namespace {

@@ -28,6 +28,10 @@ void appendSuiteTables(std::vector<SchemaScript>& out) {
 // layer sends a reference written with that name.
 void appendSuiteSessionViews(std::vector<SessionView>& out) {
     out.push_back({"ORBEX_MAT.V_SOLICITACAO_COMPRA_USUARIO", ddl::solicitacaoCompraUsuarioView()});
+    // The connection parameters a host leaves for its module are its own
+    // session's: two hosts on one folder never read or replace each other's.
+    // (The table of that name in orbex.db is no longer written.)
+    out.push_back({"ORBEX.ORBEX_SESSION", "NAME VARCHAR2(100) NOT NULL, C_VALUE VARCHAR2(4000), N_VALUE NUMBER", true});
 }
 
 // Every number is handed out once: requisitions are numbered across all

@@ -27,10 +27,10 @@ protected:
         return HostSession::logon(folder.path(), user, kPassword);
     }
 
-    // Every row of ORBEX.ORBEX_SESSION as "NAME|C_VALUE|N_VALUE", by N_VALUE then NAME.
-    QStringList sessionRows() {
-        auto s = folder.ownerSession();
-        db::Connection conn(s.get());
+    // Every row of a host's ORBEX.ORBEX_SESSION as "NAME|C_VALUE|N_VALUE",
+    // by N_VALUE then NAME.
+    static QStringList sessionRows(HostSession& host) {
+        db::Connection conn(host.handle());
         auto st = conn.prepare("SELECT NAME, C_VALUE, N_VALUE FROM ORBEX.ORBEX_SESSION ORDER BY N_VALUE, NAME");
         QStringList rows;
         while (st->next())
@@ -38,6 +38,7 @@ protected:
                         QString::number(st->value(2).toDouble());
         return rows;
     }
+    static void exec(HostSession& host, const QString& sql) { db::Connection(host.handle()).exec(sql); }
 
     testsupport::TempSuiteFolder folder;
 };
@@ -79,11 +80,11 @@ TEST_F(HostSessionTest, DefaultCompanyIsTheLowestPermittedOrOne) {
 }
 
 TEST_F(HostSessionTest, PreparesTheSessionAndLeavesTheModuleParametersInOrder) {
-    folder.execRaw(
-        "INSERT INTO ORBEX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('PEDRO', 7), ('PEDRO', 3);"
-        "INSERT INTO ORBEX.ORBEX_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*PASSWORD', 'velha', 0),"
-        " ('*BDE*LANGUAGE', '2', 9), ('OUTRO PARAMETRO', 'fica', 50);");
+    folder.execRaw("INSERT INTO ORBEX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('PEDRO', 7), ('PEDRO', 3);");
     auto session = logon();
+    exec(*session, QStringLiteral("INSERT INTO ORBEX.ORBEX_SESSION (NAME, C_VALUE, N_VALUE) VALUES "
+                                  "('*BDE*PASSWORD', 'velha', 0), ('*BDE*LANGUAGE', '2', 9), "
+                                  "('OUTRO PARAMETRO', 'fica', 50)"));
     session->prepareForModule(3);
 
     const suite::SessionState& state = session->handle()->state();
@@ -98,11 +99,28 @@ TEST_F(HostSessionTest, PreparesTheSessionAndLeavesTheModuleParametersInOrder) {
         "*BDE*LANGUAGE|3|4",
         "OUTRO PARAMETRO|fica|50",
     };
-    EXPECT_EQ(sessionRows(), expected);
-    EXPECT_FALSE(sessionRows().join('\n').contains(kPassword));
+    EXPECT_EQ(sessionRows(*session), expected);
+    EXPECT_FALSE(sessionRows(*session).join('\n').contains(kPassword));
 
     session->discardModuleParameters();
-    EXPECT_EQ(sessionRows(), QStringList{"OUTRO PARAMETRO|fica|50"});
+    EXPECT_EQ(sessionRows(*session), QStringList{"OUTRO PARAMETRO|fica|50"});
+}
+
+// Two hosts on one folder, each preparing its module in turn: each finds
+// its own parameters, however the preparations interleave (before, the
+// last host to start replaced the other's in one shared table).
+TEST_F(HostSessionTest, TwoHostsOnOneFolderKeepTheirOwnParameters) {
+    folder.execRaw("INSERT INTO ORBEX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('PEDRO', 3);");
+    for (int round = 0; round < 20; ++round) {
+        auto a = logon();
+        auto b = logon();
+        a->prepareForModule(round % 2 ? 2 : 3);
+        b->prepareForModule(round % 2 ? 3 : 2);
+        EXPECT_TRUE(sessionRows(*a).contains(QStringLiteral("*BDE*LANGUAGE|%1|4").arg(round % 2 ? 2 : 3))) << round;
+        EXPECT_TRUE(sessionRows(*b).contains(QStringLiteral("*BDE*LANGUAGE|%1|4").arg(round % 2 ? 3 : 2))) << round;
+        EXPECT_EQ(sessionRows(*a).size(), 4);
+        EXPECT_EQ(sessionRows(*b).size(), 4);
+    }
 }
 
 }  // namespace

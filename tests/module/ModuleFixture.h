@@ -7,6 +7,7 @@
 
 #include "module/ModuleApplication.h"
 #include "module/Requisicoes.h"
+#include "platform/db/Connection.h"
 #include "suite/Session.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTestSupport.h"
@@ -22,13 +23,16 @@ protected:
         ModuleApplication::unload();
         host.reset();
     }
-    // A session row the host leaves for the module.
-    void leave(const QString& name, const QString& value, double order) {
-        folder.execRaw(QStringLiteral("INSERT INTO ORBEX.ORBEX_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('%1', '%2', %3)")
-                           .arg(name, value)
-                           .arg(order)
-                           .toUtf8()
-                           .constData());
+    // A session row the host leaves for the module, in the host session's
+    // own parameters (those of `session`, when given, else of `host`).
+    void leave(const QString& name, const QString& value, double order, suite::Session* session = nullptr) {
+        db::Connection conn(session ? session : host.get());
+        auto st = conn.prepare(
+            QStringLiteral("INSERT INTO ORBEX.ORBEX_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, :o)"));
+        st->bind(QStringLiteral("n"), name);
+        st->bind(QStringLiteral("v"), value);
+        st->bind(QStringLiteral("o"), order);
+        st->execute();
     }
     int sessionRows(const QString& like) const;
 

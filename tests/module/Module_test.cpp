@@ -7,6 +7,7 @@
 #include "database/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "module/ModuleFixture.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DisplayFormat.h"

@@ -134,8 +134,8 @@ void RequisicaoTest::TearDown() {
 
 void RequisicaoTest::entraComo(const QString& usuario) {
     auto sessao = folder.ownerSession(usuario);
-    leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1);
-    leave(QStringLiteral("*BDE*USER NAME"), usuario, 2);
+    leave(QStringLiteral("*BDE*SERVER NAME*BDE*"), folder.path(), 1, sessao.get());
+    leave(QStringLiteral("*BDE*USER NAME"), usuario, 2, sessao.get());
     DBSync(nullptr, sessao.get(), nullptr);
     host = std::move(sessao);
 }

@@ -65,7 +65,8 @@ Tables build() {
     for (const QString& schema : suite::schemaNames()) run(db, "ATTACH ':memory:' AS \"" + schema.toStdString() + "\"");
     for (const suite::SchemaScript& s : suite::schemaScripts()) run(db, s.sql);
     for (const suite::SessionView& v : suite::sessionViews())
-        run(db, std::string("CREATE TEMP VIEW \"") + v.name + "\" AS " + v.sql);
+        run(db, v.table ? std::string("CREATE TEMP TABLE \"") + v.name + "\" (" + v.sql + ")"
+                        : std::string("CREATE TEMP VIEW \"") + v.name + "\" AS " + v.sql);
     readSchema(db, "main", {}, tables, bare, seen);
     readSchema(db, "temp", {}, tables, bare, seen);
     for (const QString& schema : suite::schemaNames())
