@@ -56,7 +56,17 @@ extern "C" void DBSync(void* /*application*/, void* databaseHandle, void* /*rese
     database->adoptHandle(databaseHandle);
     const QString params = DataModule_Library->LeParametrosDaSessao();
     database->detachHandle();
-    database->setParams(params.isEmpty() ? QStringList() : params.split(QStringLiteral("\r\n")));
+    if (params.isEmpty()) {
+        // The host left this session nothing: the module would run with no
+        // server, user, company or language of its own. It says so and stays
+        // unsynchronised rather than go on with an empty list.
+        database->setParams(QStringList());
+        ui::MessageDialogs::error(QStringLiteral(
+            "Os parâmetros da sessão não foram encontrados: o aplicativo deve preparar a sessão antes de "
+            "abrir este módulo."));
+        return;
+    }
+    database->setParams(params.split(QStringLiteral("\r\n")));
     database->adoptHandle(databaseHandle);
 
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(

@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         ModuleTest::SetUp();
         folder.execRaw("INSERT INTO ORBEX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Metalúrgica Ação Ltda')");
+        leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 1);
         DBSync(nullptr, host.get(), nullptr);
     }
     void TearDown() override {

@@ -64,11 +64,18 @@ TEST_F(ModuleTest, DBSyncReadsTheSessionRowsInOrderAndConsumesThem) {
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
 }
 
-TEST_F(ModuleTest, DBSyncWithoutRowsGivesAnEmptyListAndPortuguese) {
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(3);
+// A session the host left no parameters for (another host's are not this
+// session's): the module says so and does not take the session up.
+TEST_F(ModuleTest, DBSyncWithoutRowsSaysSoAndTakesNothingUp) {
+    testsupport::ScriptedMessages messages;
+    auto outro = folder.ownerSession(QStringLiteral("BRUNO"));
+    leave(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1, outro.get());
     DBSync(nullptr, host.get(), nullptr);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].kind, ui::MsgKind::Error);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("parâmetros da sessão")));
     EXPECT_TRUE(DataModule_Library->Database1->params().isEmpty());
-    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+    EXPECT_NE(DataModule_Library->Database1->nativeHandle(), host.get());
 }
 
 TEST_F(ModuleTest, LanguageParameterSelectsTheLanguage) {
@@ -108,6 +115,7 @@ struct Clocks {
 };
 
 TEST_F(ModuleTest, ModalCallChecksTheClocks) {
+    leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 1);
     DBSync(nullptr, host.get(), nullptr);
     struct Case {
         qint64 serverAhead;
@@ -142,6 +150,7 @@ TEST_F(ModuleTest, ModalCallChecksTheClocks) {
 }
 
 TEST_F(ModuleTest, ModelessCallSkipsTheClockCheckAndKeepsTheWindow) {
+    leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 1);
     DBSync(nullptr, host.get(), nullptr);
     Clocks clocks(5 * 3600);
     testsupport::ScriptedMessages messages;
@@ -167,6 +176,7 @@ void clickThrowing(std::function<void()> fn) {
 TEST_F(ModuleTest, HandlerFailuresReachTheErrorDialogNeverQt) {
     folder.execRaw("INSERT INTO ORBEX.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, TRECHO, MENSAGEM) "
                    "VALUES (9001, 'ERRO-DE-TESTE-42', 'Registro já existe.')");
+    leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 1);
     DBSync(nullptr, host.get(), nullptr);
     testsupport::ScriptedMessages messages;
     QString shownText;
@@ -186,6 +196,7 @@ TEST_F(ModuleTest, HandlerFailuresReachTheErrorDialogNeverQt) {
 }
 
 TEST_F(ModuleTest, LibExitReleasesTheSharedObjects) {
+    leave(QStringLiteral("*BDE*USER NAME"), QStringLiteral("ANA"), 1);
     DBSync(nullptr, host.get(), nullptr);
     QPointer<TF_Erro> erro = F_Erro;
     LibExit();
