@@ -19,6 +19,7 @@
 
 #include "framework/C_PesquisaBase.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlTree.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -369,6 +370,35 @@ QString TF_FiltroGlobal::causaDoErro(const QString& mensagem) const {
     if (const QRegularExpressionMatch m = sintaxe.match(mensagem); m.hasMatch())
         return traduz(QStringLiteral("Erro de sintaxe perto de: %1")).arg(m.captured(1));
     if (incompleto.match(mensagem).hasMatch()) return traduz(QStringLiteral("O critério está incompleto."));
+    return causaDeLimite(mensagem);
+}
+
+// The bounds every criterion runs within, in the user's words.
+QString TF_FiltroGlobal::causaDeLimite(const QString& mensagem) const {
+    static const QRegularExpression longo(QStringLiteral("statement is too long: \\d+ characters, at most (\\d+)"));
+    static const QRegularExpression aninhado(QStringLiteral("nested too deeply: more than (\\d+)"));
+    static const QRegularExpression tempo(QStringLiteral("time limit of ([\\d.]+) s"));
+    if (const QRegularExpressionMatch m = longo.match(mensagem); m.hasMatch())
+        return traduz(QStringLiteral("O critério é longo demais: o limite é de %1 caracteres.")).arg(m.captured(1));
+    if (const QRegularExpressionMatch m = aninhado.match(mensagem); m.hasMatch())
+        return traduz(QStringLiteral("O critério tem parênteses ou CASE aninhados demais: o limite é de %1 níveis."))
+            .arg(m.captured(1));
+    if (mensagem.contains(QLatin1String("parser stack overflow")) ||
+        mensagem.contains(QLatin1String("Expression tree is too large")))
+        return traduz(QStringLiteral("O critério tem parênteses ou CASE aninhados demais: o limite é de %1 níveis."))
+            .arg(db::sql::kMaxNesting);
+    if (const QRegularExpressionMatch m = tempo.match(mensagem); m.hasMatch())
+        return traduz(QStringLiteral("A consulta passou do tempo limite de %1 segundos e foi interrompida."))
+            .arg(m.captured(1));
+    if (mensagem.contains(QLatin1String("of memory and was stopped")))
+        return traduz(QStringLiteral("A consulta precisou de memória demais e foi interrompida."));
+    if (mensagem.contains(QLatin1String("ORA-01013")))
+        return traduz(QStringLiteral("A consulta foi cancelada."));
+    if (mensagem.contains(QLatin1String("ORA-01489")) || mensagem.contains(QLatin1String("is larger than")) ||
+        mensagem.contains(QLatin1String("string or blob too big")) || mensagem.contains(QLatin1String("exceeds")))
+        return traduz(QStringLiteral("Um valor do critério passa do tamanho permitido."));
+    if (mensagem.contains(QLatin1String("not authorized")))
+        return traduz(QStringLiteral("O critério usa uma função ou um comando que não é permitido aqui."));
     return {};
 }
 

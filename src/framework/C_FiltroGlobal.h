@@ -98,6 +98,7 @@ private:
     void criaTraducoes();
     // A message or prompt, given in Portuguese, in the user's language.
     QString traduz(const QString& portugues) const;
+    QString causaDeLimite(const QString& mensagem) const;
     QString causaDoErro(const QString& mensagem) const;
     void montaCriterio();
     void montaClassificacao();

@@ -11,6 +11,7 @@
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QueryCancel.h"
 #include "purchase_requests/SolicitacaoDoItem.h"
 #include "requisitions/OfertaSolicitacaoCompra.h"
 
@@ -48,6 +49,7 @@ void ModuleApplication::load() {
         solicitacao::abreSolicitacaoDoItem(parent, p.material, p.quantidade, p.objetoCusto);
     });
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    ui::installQueryCancel();
 }
 
 void ModuleApplication::unload() {

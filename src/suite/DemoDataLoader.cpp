@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include "suite/ConnectionSafety.h"
 #include "suite/DayNumber.h"
 #include "suite/DemoDataParts.h"
 #include "suite/EngineError.h"
@@ -86,6 +87,7 @@ void advanceSequence(const QString& folder, const char* name, double lastNumberU
         throw EngineError("cannot open the sequences of " + folder.toStdString());
     }
     sqlite3_busy_timeout(db, 10000);
+    restrictConnection(db);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db,
                                 "UPDATE SEQUENCES SET LAST_NUMBER = MAX(LAST_NUMBER, ?2) WHERE NAME = ?1",

@@ -1,3 +1,4 @@
+#include "suite/ConnectionSafety.h"
 #include "suite/Installation.h"
 
 #include <sodium.h>
@@ -30,6 +31,7 @@ struct Db {
             throw EngineError("cannot open " + path.toStdString() + ": " + m);
         }
         sqlite3_busy_timeout(h, 10000);
+        restrictConnection(h);
     }
     ~Db() { sqlite3_close(h); }
     void exec(const std::string& sql) {

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <map>
 
+#include "suite/ConnectionSafety.h"
 #include "suite/EngineError.h"
 #include "suite/Installation.h"
 #include "suite/SchemaScripts.h"
@@ -33,6 +34,7 @@ public:
             return;
         }
         sqlite3_busy_timeout(h_, 10000);
+        restrictConnection(h_);
     }
     ~File() { sqlite3_close(h_); }
     sqlite3* handle() const { return h_; }

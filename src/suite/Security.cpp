@@ -1,3 +1,4 @@
+#include "suite/ConnectionSafety.h"
 #include "suite/Security.h"
 
 #include <sodium.h>
@@ -72,6 +73,7 @@ public:
             throw EngineError("database folder " + folder.toStdString() + " has no security file");
         }
         sqlite3_busy_timeout(db_, 10000);
+        restrictConnection(db_);
     }
     ~SecurityDb() { sqlite3_close(db_); }
     void exec(const char* sql) {

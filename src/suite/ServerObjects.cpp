@@ -3,12 +3,20 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <cstring>
 #include <QString>
 
 #include "suite/ServerObjectsCore.h"
 #include "suite/ServerObjectsParts.h"
 
 namespace suite {
+
+int serverObjectFlags(const ServerObject& o) {
+    // The sequence draw is the one writer the schema itself calls: the
+    // defaults that number new rows.
+    const bool schemaUse = !o.writes || std::strcmp(o.name, "nextval") == 0;
+    return SQLITE_UTF8 | (schemaUse && !o.procedure ? SQLITE_INNOCUOUS : SQLITE_DIRECTONLY);
+}
 
 const std::vector<ServerObject>& serverObjects() {
     static const std::vector<ServerObject> all = [] {

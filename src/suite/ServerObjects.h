@@ -23,6 +23,13 @@ struct ServerObject {
     ServerFunction fn;
 };
 
+// The engine flags of an object's function: one that writes or is a
+// procedure runs only where a statement calls it directly, never from a view,
+// trigger or default of a file (the sequence draw excepted: the defaults
+// that number new rows call it); the others are marked harmless, which lets
+// the suite's own views call them on connections that do not trust the schema.
+int serverObjectFlags(const ServerObject& o);
+
 // Every server object, built once.
 const std::vector<ServerObject>& serverObjects();
 // The object of a (case-insensitive) dotted name, or null.

@@ -91,6 +91,38 @@ void splitColumns(const QString& subject, QString& table, QStringList& columns) 
     }
 }
 
+// The sentences for the bounds a query a user composed runs within.
+QString limitMessage(const QString& message) {
+    static const QRegularExpression tooLong(QStringLiteral("statement is too long: (\\d+) characters, at most (\\d+)"));
+    static const QRegularExpression nested(QStringLiteral("nested too deeply: more than (\\d+)"));
+    static const QRegularExpression time(QStringLiteral("time limit of ([\\d.]+) s"));
+    static const QRegularExpression memory(QStringLiteral("more than (\\d+) MB of memory"));
+    static const QRegularExpression value(QStringLiteral("value of the query is larger than (\\d+) MB"));
+    if (const auto m = tooLong.match(message); m.hasMatch())
+        return QStringLiteral("A consulta é longa demais: %1 caracteres, o máximo é %2. Simplifique o critério.")
+            .arg(m.captured(1), m.captured(2));
+    if (const auto m = nested.match(message); m.hasMatch())
+        return QStringLiteral("A consulta tem parênteses ou CASE aninhados demais (mais de %1 níveis). "
+                              "Simplifique o critério.")
+            .arg(m.captured(1));
+    if (const auto m = time.match(message); m.hasMatch())
+        return QStringLiteral("A consulta passou do tempo limite de %1 segundos e foi interrompida. "
+                              "Restrinja o critério e tente de novo.")
+            .arg(m.captured(1));
+    if (const auto m = memory.match(message); m.hasMatch())
+        return QStringLiteral("A consulta precisou de mais de %1 MB de memória e foi interrompida. "
+                              "Restrinja o critério e tente de novo.")
+            .arg(m.captured(1));
+    if (message.contains(QLatin1String("ORA-01013"))) return QStringLiteral("A consulta foi cancelada pelo usuário.");
+    if (const auto m = value.match(message); m.hasMatch())
+        return QStringLiteral("Um valor da consulta passa do tamanho permitido de %1 MB.").arg(m.captured(1));
+    if (message.contains(QLatin1String("ORA-01489")))
+        return QStringLiteral("O resultado de uma concatenação ou substituição de textos é longo demais.");
+    if (message.contains(QLatin1String("a query is still running")))
+        return QStringLiteral("Uma consulta ainda está em andamento: aguarde o fim dela ou cancele-a.");
+    return {};
+}
+
 // The suite's own sentences for the engine's technical messages; empty when
 // the message is none of them.
 QString builtInMessage(const QString& message, const QString& subject) {
@@ -124,7 +156,7 @@ QString builtInMessage(const QString& message, const QString& subject) {
         message.contains(QLatin1String("database schema is locked")))
         return QStringLiteral(
             "Os dados estão em uso por outro usuário ou processo. Tente novamente em alguns instantes.");
-    return {};
+    return limitMessage(message);
 }
 
 // The user-facing text of a technical message, first found of:

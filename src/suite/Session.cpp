@@ -1,3 +1,4 @@
+#include "suite/ConnectionSafety.h"
 #include "suite/Session.h"
 
 #include <sqlite3.h>
@@ -46,6 +47,7 @@ sqlite3* openFile(const QString& path, int flags) {
         throw EngineError("cannot open " + path.toStdString() + ": " + m);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    restrictConnection(db);
     sqlite3_extended_result_codes(db, 1);
     // Double quotes name things; a misspelt "COLUMN" must fail, not become text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -171,7 +173,7 @@ void Session::checkVersion() {
 void Session::registerServerObjects() {
     for (const ServerObject& o : serverObjects()) {
         const int nArg = o.minArgs == o.maxArgs ? o.minArgs : -1;
-        if (sqlite3_create_function_v2(db_, o.name, nArg, SQLITE_UTF8, this, o.fn, nullptr, nullptr, nullptr) !=
+        if (sqlite3_create_function_v2(db_, o.name, nArg, serverObjectFlags(o), this, o.fn, nullptr, nullptr, nullptr) !=
             SQLITE_OK)
             throw EngineError(std::string("cannot register server object ") + o.name);
     }

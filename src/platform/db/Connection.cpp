@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <QSet>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
+#include "platform/db/ComposedLimits.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/OracleFormat.h"
 #include "platform/db/OracleStatement.h"
@@ -17,9 +20,35 @@
 namespace db {
 namespace {
 
-// Authorizer of statements a user composed: reading only. Functions that
-// change data or session state (NEXTVAL, procedures) are refused as well.
-int readOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
+// Functions a statement a user composed may call, besides the dialect's own
+// and the server objects that only read: the engine's plain text, number,
+// aggregate and window functions. Nothing that reaches files, native memory,
+// extensions or the engine's internals, and nothing that makes a large value
+// out of a small text (zeroblob, printf).
+bool isAllowedEngineFunction(const QString& lowerName) {
+    static const QSet<QString> allowed = {
+        QStringLiteral("abs"),        QStringLiteral("avg"),          QStringLiteral("char"),
+        QStringLiteral("coalesce"),   QStringLiteral("count"),        QStringLiteral("cume_dist"),
+        QStringLiteral("dense_rank"), QStringLiteral("first_value"),  QStringLiteral("glob"),
+        QStringLiteral("group_concat"), QStringLiteral("ifnull"),     QStringLiteral("iif"),
+        QStringLiteral("instr"),      QStringLiteral("lag"),          QStringLiteral("last_value"),
+        QStringLiteral("lead"),       QStringLiteral("length"),       QStringLiteral("like"),
+        QStringLiteral("likely"),     QStringLiteral("lower"),        QStringLiteral("ltrim"),
+        QStringLiteral("max"),        QStringLiteral("min"),          QStringLiteral("nth_value"),
+        QStringLiteral("ntile"),      QStringLiteral("nullif"),       QStringLiteral("percent_rank"),
+        QStringLiteral("rank"),       QStringLiteral("replace"),      QStringLiteral("round"),
+        QStringLiteral("row_number"), QStringLiteral("rtrim"),        QStringLiteral("substr"),
+        QStringLiteral("substring"),  QStringLiteral("sum"),          QStringLiteral("total"),
+        QStringLiteral("trim"),       QStringLiteral("typeof"),       QStringLiteral("unicode"),
+        QStringLiteral("unlikely"),   QStringLiteral("upper"),
+    };
+    return allowed.contains(lowerName);
+}
+
+// Authorizer of statements a user composed: reading only, and only the
+// functions named above, the dialect's, and the server objects that neither
+// change data nor session state (no NEXTVAL, no procedure).
+int readOnlyAuthorizer(void*, int action, const char*, const char* arg2, const char*, const char*) {
     switch (action) {
         case SQLITE_SELECT:
         case SQLITE_READ:
@@ -27,9 +56,10 @@ int readOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, co
             return SQLITE_OK;
         case SQLITE_FUNCTION: {
             if (!arg2) return SQLITE_DENY;
-            const suite::ServerObject* o = suite::findServerObject(QString::fromUtf8(arg2));
-            if (o && (o->writes || o->procedure)) return SQLITE_DENY;
-            return SQLITE_OK;
+            const QString name = QString::fromUtf8(arg2).toLower();
+            if (isAllowedEngineFunction(name) || isDialectFunction(name)) return SQLITE_OK;
+            const suite::ServerObject* o = suite::findServerObject(name);
+            return o && !o->writes && !o->procedure ? SQLITE_OK : SQLITE_DENY;
         }
         default:
             return SQLITE_DENY;
@@ -148,6 +178,8 @@ std::unique_ptr<suite::Session> Connection::openOwnerSession(const QString& fold
 }
 
 std::unique_ptr<Statement> Connection::prepare(const QString& sql, ExecMode mode) {
+    requireNotWatching();
+    if (mode == ExecMode::ReadOnly) checkComposedLength(sql);
     QString role, password;
     if (OracleDialect::parseSetRole(sql, role, password)) {
         if (mode == ExecMode::ReadOnly) throw DatabaseError(QStringLiteral("SET ROLE is not allowed here"));
@@ -163,13 +195,18 @@ std::unique_ptr<Statement> Connection::prepare(const QString& sql, ExecMode mode
     return std::unique_ptr<Statement>(new Statement(this, std::move(tr), mode));
 }
 
-void Connection::begin() { execRaw(session_->db(), "BEGIN IMMEDIATE"); }
+void Connection::begin() {
+    requireNotWatching();
+    execRaw(session_->db(), "BEGIN IMMEDIATE");
+}
 
 void Connection::commit() {
+    requireNotWatching();
     if (inEngineTransaction()) execRaw(session_->db(), "COMMIT");
 }
 
 void Connection::rollback() {
+    requireNotWatching();
     if (inEngineTransaction()) execRaw(session_->db(), "ROLLBACK");
 }
 
@@ -181,6 +218,7 @@ void Connection::exec(const QString& sql) { prepare(sql)->execute(); }
 
 Statement::Statement(Connection* conn, std::shared_ptr<const Translation> tr, ExecMode mode)
     : conn_(conn), tr_(std::move(tr)) {
+    if (mode == ExecMode::ReadOnly) readOnly_ = std::make_unique<ReadOnlyRun>();
     if (!tr_) return;
     if (tr_->kind == Translation::Kind::Statement) {
         stmt_ = compile(tr_->sql, mode);
@@ -205,6 +243,8 @@ Statement::~Statement() {
 sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
     sqlite3* db = conn_->session()->db();
     if (mode == ExecMode::ReadOnly) sqlite3_set_authorizer(db, readOnlyAuthorizer, nullptr);
+    const int previousLength =
+        mode == ExecMode::ReadOnly ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, composed::kMaxValueBytes) : -1;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
@@ -229,7 +269,10 @@ sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
         if (error.empty() && mode == ExecMode::ReadOnly && !sqlite3_stmt_readonly(st))
             error = "only reading is allowed here";
     }
-    if (mode == ExecMode::ReadOnly) sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (mode == ExecMode::ReadOnly) {
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, previousLength);
+    }
     if (!error.empty()) {
         sqlite3_finalize(st);
         throw DatabaseError(error);
@@ -287,38 +330,56 @@ void Statement::fail() const {
 bool Statement::isQuery() const { return tr_ && tr_->kind == Translation::Kind::Statement && tr_->isQuery; }
 
 bool Statement::next() {
+    requireNotWatching();
     if (!stmt_) throw DatabaseError(QStringLiteral("this statement returns no rows"));
     if (!running_) {
         sqlite3_reset(stmt_);
         bindTo(stmt_);
         running_ = true;
+        if (readOnly_) readOnly_->start();
     }
-    const int rc = sqlite3_step(stmt_);
+    sqlite3* db = conn_->session()->db();
+    int rc;
+    if (readOnly_) {
+        ReadOnlyRun::Step watched(*readOnly_, db);
+        rc = sqlite3_step(stmt_);
+    } else {
+        rc = sqlite3_step(stmt_);
+    }
     if (rc == SQLITE_ROW) return true;
     running_ = false;
     if (rc == SQLITE_DONE) {
         sqlite3_reset(stmt_);
+        if (readOnly_) readOnly_->end();
         return false;
     }
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(conn_->session()->db()));
+    const QString msg = errorMessage(db);
     sqlite3_reset(stmt_);
+    if (readOnly_) readOnly_->end();
     throw DatabaseError(msg);
+}
+
+QString Statement::errorMessage(sqlite3* db) const {
+    if (!readOnly_) return QString::fromUtf8(sqlite3_errmsg(db));
+    const QString stopped = readOnly_->stopMessage();
+    return stopped.isEmpty() ? composedErrorMessage(db) : stopped;
 }
 
 void Statement::reset() {
     running_ = false;
+    if (readOnly_) readOnly_->end();
     if (stmt_) sqlite3_reset(stmt_);
 }
 
 namespace {
 // Runs one compiled statement to its end; returns the rows it changed (none
 // for a query, such as a procedure call).
-int runToEnd(sqlite3* db, sqlite3_stmt* st) {
+int runToEnd(sqlite3* db, sqlite3_stmt* st, const std::function<QString()>& error) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString msg = error();
         sqlite3_reset(st);
         throw DatabaseError(msg);
     }
@@ -328,7 +389,9 @@ int runToEnd(sqlite3* db, sqlite3_stmt* st) {
 }  // namespace
 
 int Statement::execute() {
+    requireNotWatching();
     sqlite3* db = conn_->session()->db();
+    const auto error = [this, db] { return errorMessage(db); };
     if (isSetRole_) {
         const QString password = rolePassword_;
         rolePassword_.fill(QLatin1Char('\0'));
@@ -343,7 +406,12 @@ int Statement::execute() {
     reset();
     if (stmt_) {
         bindTo(stmt_);
-        return runToEnd(db, stmt_);
+        if (!readOnly_) return runToEnd(db, stmt_, error);
+        readOnly_->start();
+        ReadOnlyRun::Step watched(*readOnly_, db);
+        const int changes = runToEnd(db, stmt_, error);
+        readOnly_->end();
+        return changes;
     }
     // A block is one call: when a step fails, what the block did since its
     // start (or since its last COMMIT) is undone, and the error reported.
@@ -368,7 +436,7 @@ int Statement::execute() {
             const BlockStep& step = tr_->steps[i];
             if (step.kind == BlockStep::Kind::Sql) {
                 bindTo(steps_[i]);
-                changes += runToEnd(db, steps_[i]);
+                changes += runToEnd(db, steps_[i], error);
                 continue;
             }
             savepoint = false;

@@ -28,6 +28,7 @@ enum class ExecMode {
 };
 
 class Statement;
+class ReadOnlyRun;
 
 class Connection {
 public:
@@ -115,6 +116,9 @@ private:
     sqlite3_stmt* compile(const std::string& sql, ExecMode mode);
     void bindTo(sqlite3_stmt* st) const;
     [[noreturn]] void fail() const;
+    // The error of the last step: for a read-only statement, why its bounds
+    // stopped it, in those words.
+    QString errorMessage(sqlite3* db) const;
 
     Connection* conn_;
     std::shared_ptr<const Translation> tr_;
@@ -124,6 +128,7 @@ private:
     std::vector<std::pair<QString, QVariant>> bound_;
     std::vector<FieldType> boundTypes_;
     bool running_ = false;
+    std::unique_ptr<ReadOnlyRun> readOnly_;  // a statement a user composed
     // SET ROLE: handled without SQL.
     QString role_;
     QString rolePassword_;

@@ -61,6 +61,8 @@ public:
 // converts or raises on its own: text_number, text_date, date_text,
 // divisor, single_row.
 void registerOracleFunctions(sqlite3* db);
+// Whether a (lower-case) name is one of the functions registered above.
+bool isDialectFunction(const QString& lowerName);
 // The same, reading the session's NLS settings when they matter: the names
 // of months and days of TO_CHAR (Portuguese under a Portuguese language),
 // the D and G characters of number masks (NLS_NUMERIC_CHARACTERS) and the

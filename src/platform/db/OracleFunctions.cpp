@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -432,11 +433,27 @@ void fnMonthsBetween(Call c) {
 // ---------------------------------------------------------------------------
 // Text
 
+// Refuses a text of `units` UTF-16 units before it is built when it cannot
+// fit the connection's value limit (its UTF-8 form is at least as long).
+void requireFits(Call c, qint64 units, const char* fn) {
+    const int limit = sqlite3_limit(sqlite3_context_db_handle(c.ctx), SQLITE_LIMIT_LENGTH, -1);
+    if (units > limit)
+        throw FormatError(QStringLiteral("ORA-01489: result of %1 is too long (%2 characters, at most %3 bytes)")
+                              .arg(QLatin1String(fn))
+                              .arg(units)
+                              .arg(limit));
+}
+
 void fnConcat(Call c) {
-    QString out;
+    QStringList parts;
+    qint64 units = 0;
     const oracle::Nls nls = c.nls();
-    for (int i = 0; i < c.argc; ++i) out += sessionText(c[i], nls);
-    resultText(c.ctx, out);
+    for (int i = 0; i < c.argc; ++i) {
+        parts << sessionText(c[i], nls);
+        units += parts.back().size();
+    }
+    requireFits(c, units, "concatenation");
+    resultText(c.ctx, parts.join(QString()));
 }
 
 void fnUpper(Call c) { resultText(c.ctx, text(c[0]).toUpper()); }
@@ -540,7 +557,10 @@ void fnReplace(Call c) {
     QString s = text(c[0]);
     if (isNull(c[1])) return resultText(c.ctx, s);
     const QString replacement = c.argc > 2 ? text(c[2]) : QString();
-    resultText(c.ctx, s.replace(text(c[1]), replacement));
+    const QString sought = text(c[1]);
+    if (replacement.size() > sought.size())
+        requireFits(c, s.size() + s.count(sought) * static_cast<qint64>(replacement.size() - sought.size()), "REPLACE");
+    resultText(c.ctx, s.replace(sought, replacement));
 }
 
 // ---------------------------------------------------------------------------
@@ -611,9 +631,16 @@ const Function kFunctions[] = {
 
 void registerOracleFunctions(sqlite3* db) { registerOracleFunctions(db, nullptr); }
 
+bool isDialectFunction(const QString& lowerName) {
+    if (lowerName == QLatin1String("single_row")) return true;
+    for (const Function& f : kFunctions)
+        if (lowerName == QLatin1String(f.name)) return true;
+    return false;
+}
+
 void registerOracleFunctions(sqlite3* db, const suite::SessionState* session) {
     for (const Function& f : kFunctions) {
-        const int flags = SQLITE_UTF8 | (f.usesSession ? 0 : SQLITE_DETERMINISTIC);
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.usesSession ? 0 : SQLITE_DETERMINISTIC);
         void* data = const_cast<suite::SessionState*>(session);
         auto add = [&](int nArg) {
             if (sqlite3_create_function_v2(db, f.name, nArg, flags, data, f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -624,7 +651,7 @@ void registerOracleFunctions(sqlite3* db, const suite::SessionState* session) {
         else
             for (int n = f.minArgs; n <= f.maxArgs; ++n) add(n);
     }
-    if (sqlite3_create_function_v2(db, "single_row", 1, SQLITE_UTF8, nullptr, nullptr, singleRowStep, singleRowFinal,
+    if (sqlite3_create_function_v2(db, "single_row", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, nullptr, singleRowStep, singleRowFinal,
                                    nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("cannot register the SQL function single_row"));
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/db/OracleDialect.h"
+#include "suite/ConnectionSafety.h"
 #include "suite/SchemaScripts.h"
 #include "suite/ServerObjects.h"
 #include "suite/SuiteSchemas.h"
@@ -56,11 +57,12 @@ Tables build() {
         sqlite3_close(db);
         return tables;
     }
+    suite::restrictConnection(db);
     // Views are compiled to read their columns: every function they call
     // must exist (none is ever run here).
     registerOracleFunctions(db);
     for (const suite::ServerObject& o : suite::serverObjects())
-        sqlite3_create_function_v2(db, o.name, o.minArgs == o.maxArgs ? o.minArgs : -1, SQLITE_UTF8, nullptr, o.fn,
+        sqlite3_create_function_v2(db, o.name, o.minArgs == o.maxArgs ? o.minArgs : -1, suite::serverObjectFlags(o), nullptr, o.fn,
                                    nullptr, nullptr, nullptr);
     for (const QString& schema : suite::schemaNames()) run(db, "ATTACH ':memory:' AS \"" + schema.toStdString() + "\"");
     for (const suite::SchemaScript& s : suite::schemaScripts()) run(db, s.sql);

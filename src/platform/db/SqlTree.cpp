@@ -1,5 +1,7 @@
 #include "platform/db/SqlTree.h"
 
+#include <string>
+
 #include "platform/db/DatabaseError.h"
 
 namespace db::sql {
@@ -7,7 +9,7 @@ namespace {
 
 enum class Stop { None, Paren, Case };
 
-std::vector<Node> build(const std::vector<Token>& t, std::size_t& i, Stop stop) {
+std::vector<Node> build(const std::vector<Token>& t, std::size_t& i, Stop stop, int depth) {
     std::vector<Node> seq;
     while (i < t.size()) {
         const Token& tk = t[i];
@@ -22,7 +24,12 @@ std::vector<Node> build(const std::vector<Token>& t, std::size_t& i, Stop stop) 
             g.kind = paren ? Node::Kind::Paren : Node::Kind::Case;
             g.kids.push_back(leaf(tk));
             ++i;
-            std::vector<Node> inner = build(t, i, paren ? Stop::Paren : Stop::Case);
+            // Every pass of the translator walks the tree by recursion, one
+            // level per group: the depth is bounded here, before any of them.
+            if (depth >= kMaxNesting)
+                throw DatabaseError("the statement is nested too deeply: more than " +
+                                    std::to_string(kMaxNesting) + " levels of parentheses or CASE");
+            std::vector<Node> inner = build(t, i, paren ? Stop::Paren : Stop::Case, depth + 1);
             if (i >= t.size())
                 throw DatabaseError(std::string(paren ? "unbalanced parentheses: '(' without ')'" : "CASE without END"));
             for (Node& k : inner) g.kids.push_back(std::move(k));
@@ -47,7 +54,7 @@ Node leaf(Token t) {
 
 std::vector<Node> buildTree(const std::vector<Token>& tokens) {
     std::size_t i = 0;
-    return build(tokens, i, Stop::None);
+    return build(tokens, i, Stop::None, 0);
 }
 
 std::string sourceOf(const Node& n) {

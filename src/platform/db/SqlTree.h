@@ -32,8 +32,11 @@ struct Node {
 
 Node leaf(Token t);
 
+// The deepest nesting of parentheses and CASE a statement may have.
+constexpr int kMaxNesting = 200;
+
 // The tree of a statement's tokens. Throws DatabaseError for unbalanced
-// parentheses or a CASE without END.
+// parentheses, a CASE without END, or nesting deeper than kMaxNesting.
 std::vector<Node> buildTree(const std::vector<Token>& tokens);
 
 // The Oracle text of a node, tokens joined without blanks.
