@@ -98,6 +98,7 @@ QString limitMessage(const QString& message) {
     static const QRegularExpression time(QStringLiteral("time limit of ([\\d.]+) s"));
     static const QRegularExpression memory(QStringLiteral("more than (\\d+) MB of memory"));
     static const QRegularExpression value(QStringLiteral("value of the query is larger than (\\d+) MB"));
+    static const QRegularExpression pad(QStringLiteral("(\\w+): a length of (\\S+) exceeds (\\d+) characters"));
     if (const auto m = tooLong.match(message); m.hasMatch())
         return QStringLiteral("A consulta é longa demais: %1 caracteres, o máximo é %2. Simplifique o critério.")
             .arg(m.captured(1), m.captured(2));
@@ -105,6 +106,9 @@ QString limitMessage(const QString& message) {
         return QStringLiteral("A consulta tem parênteses ou CASE aninhados demais (mais de %1 níveis). "
                               "Simplifique o critério.")
             .arg(m.captured(1));
+    if (message.contains(QLatin1String("parser stack overflow")) ||
+        message.contains(QLatin1String("Expression tree is too large")))
+        return QStringLiteral("A consulta tem parênteses ou CASE aninhados demais. Simplifique o critério.");
     if (const auto m = time.match(message); m.hasMatch())
         return QStringLiteral("A consulta passou do tempo limite de %1 segundos e foi interrompida. "
                               "Restrinja o critério e tente de novo.")
@@ -117,7 +121,13 @@ QString limitMessage(const QString& message) {
     if (const auto m = value.match(message); m.hasMatch())
         return QStringLiteral("Um valor da consulta passa do tamanho permitido de %1 MB.").arg(m.captured(1));
     if (message.contains(QLatin1String("ORA-01489")))
-        return QStringLiteral("O resultado de uma concatenação ou substituição de textos é longo demais.");
+        return QStringLiteral("Um texto da consulta passa do tamanho permitido: o resultado de uma concatenação ou "
+                              "substituição é longo demais.");
+    if (const auto m = pad.match(message); m.hasMatch())
+        return QStringLiteral("Um valor da consulta passa do tamanho permitido: %1 pede %2 caracteres, o máximo é %3.")
+            .arg(m.captured(1), m.captured(2), m.captured(3));
+    if (message.contains(QLatin1String("not authorized")))
+        return QStringLiteral("A consulta usa uma função ou um comando que não é permitido aqui.");
     if (message.contains(QLatin1String("a query is still running")))
         return QStringLiteral("Uma consulta ainda está em andamento: aguarde o fim dela ou cancele-a.");
     return {};

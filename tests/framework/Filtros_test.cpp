@@ -3,10 +3,16 @@
 // criteria rows and the rewriting of the list statement; and that a
 // statement carrying a user's criterion can only ever read.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +29,7 @@
 #include "framework/C_Filter.h"
 #include "framework/C_FiltroGlobal.h"
 #include "framework/C_FiltroGlobal2.h"
+#include "platform/db/ComposedLimits.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
@@ -32,6 +39,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/QueryCancel.h"
 #include "platform/ui/SpeedButton.h"
 #include "suite/Installation.h"
 #include "suite/Session.h"
@@ -858,6 +866,160 @@ TEST_F(Filtros2, RecordPanelsShowTheOtherRowsAndAClickMovesToOne) {
         EXPECT_EQ(dlg.DBComboBox2->currentText(), QStringLiteral("NULO"));
         dlg.B_Cancela->click();
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The server's words for a technical message, as the error window shows them.
+QString mensagemDoServidor(const QString& tecnica) {
+    db::Query q;
+    q.setSql({QStringLiteral("select orbex.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    q.paramByName(QStringLiteral("1")).setAsString(tecnica);
+    q.open();
+    return q.field(0).asString();
+}
+
+long picoDeMemoriaKb() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+QString vezes(const char* texto, int n) { return QString::fromUtf8(texto).repeated(n); }
+
+// Criteria a hostile or clumsy user may type, run as the dialog runs them
+// (its test, then the list's opening): each ends with a message in the
+// user's words within the time limit, the program goes on with the list as
+// it was, memory stays bounded, and another process's save on the same
+// folder goes through while a long one runs.
+TEST_F(Filtros, HostileCriteriaEndWithAMessageInBoundedTimeAndMemory) {
+    const QString produto = QStringLiteral("(SELECT COUNT(*) FROM ORBEX_MAT.TESTE A0") +
+                            [] {
+                                QString s;
+                                for (int i = 1; i < 14; ++i) s += QStringLiteral(", ORBEX_MAT.TESTE A%1").arg(i);
+                                return s;
+                            }() +
+                            QStringLiteral(") > 0");
+    struct Caso {
+        const char* nome;
+        QString criterio;
+        const char* causa;  // in the dialog's box or the error window, in Portuguese
+        bool longo;         // runs until its time limit
+    } casos[] = {
+        {"deep parentheses", vezes("(", 5000) + QStringLiteral("CODIGO = 1") + vezes(")", 5000), "aninhados demais"},
+        {"parentheses past the engine's parser", vezes("(", 150) + QStringLiteral("CODIGO = 1") + vezes(")", 150),
+         "aninhados demais"},
+        {"CASE in CASE", QStringLiteral("CODIGO = ") + vezes("CASE WHEN 1 = 1 THEN ", 1000) + QStringLiteral("1") +
+                             vezes(" END", 1000),
+         "aninhados demais"},
+        {"NOT after NOT", vezes("NOT ", 5000) + QStringLiteral("CODIGO = 1"), "aninhados demais"},
+        {"sign after sign", QStringLiteral("CODIGO = ") + vezes("- ", 5000) + QStringLiteral("1"), "aninhados demais"},
+        {"too long", vezes("CODIGO = 1 OR ", 6000) + QStringLiteral("1 = 0"), "é long"},
+        {"endless recursion",
+         QStringLiteral("EXISTS (WITH C (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM C)"
+                        " SELECT 1 FROM C WHERE N < 0)"),
+         "tempo limite", true},
+        {"product of fourteen tables", produto, "tempo limite", true},
+        {"text doubling itself",
+         QStringLiteral("EXISTS (WITH C (S) AS (SELECT 'x' FROM DUAL UNION ALL SELECT S || S FROM C)"
+                        " SELECT 1 FROM C WHERE S IS NULL)"),
+         "tamanho permitido"},
+        {"huge padding", QStringLiteral("LENGTH(RPAD('x', 1000000000)) > 0"), "tamanho permitido"},
+        {"replacement blow-up", QStringLiteral("LENGTH(REPLACE(RPAD('x', 32767, 'x'), 'x', RPAD('y', 32767, 'y'))) > 0"),
+         "tamanho permitido"},
+        {"zero blob", QStringLiteral("LENGTH(ZEROBLOB(2000000000)) > 0"), "não é permitido"},
+        {"printf", QStringLiteral("LENGTH(PRINTF('%.*c', 2000000000, 'x')) > 0"), "não é permitido"},
+        {"tokenizer pointer", QStringLiteral("FTS3_TOKENIZER('simple') IS NOT NULL"), "não é permitido"},
+        {"tokenizer overwrite", QStringLiteral("FTS3_TOKENIZER('simple', X'4141414141414141') IS NOT NULL"),
+         "não é permitido"},
+        {"extension", QStringLiteral("LOAD_EXTENSION('/tmp/libnada.so') IS NULL"), "não é permitido"},
+        {"file", QStringLiteral("READFILE('/etc/passwd') IS NOT NULL"), "READFILE"},
+    };
+    const QList<int> antes = codigos(lista);
+    const long memoriaAntes = picoDeMemoriaKb();
+    const qint64 limite = db::readOnlyTimeLimit().count();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        messages.clear();
+        QProcess gravador;
+        if (c.longo)
+            gravador.start(testsupport::dbToolPath(),
+                           {QStringLiteral("sql"), folder.path(),
+                            QStringLiteral("UPDATE ORBEX_MAT.TESTE SET NOME = '%1' WHERE CODIGO = 5")
+                                .arg(QString::fromUtf8(c.nome))});
+        QElapsedTimer relogio;
+        relogio.start();
+        QString mensagem;
+        TF_FiltroGlobal dlg;
+        dlg.SQL_MAINTABLE = kBase;
+        dlg.MemoWhere->setPlainText(c.criterio);
+        try {
+            const QString comando = dlg.Filtro(lista, true);
+            AplicaCriterio(lista, {comando}, dlg.ParametersValues);
+            ADD_FAILURE() << "the criterion ran";
+        } catch (const db::Abort&) {
+            ASSERT_EQ(messages.texts().size(), 1);
+            mensagem = messages.texts()[0];
+            EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro no filtro!")));
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(messages.texts().isEmpty());
+            mensagem = mensagemDoServidor(e.message());
+        }
+        EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.causa))) << mensagem.toStdString();
+        EXPECT_LT(relogio.elapsed(), limite + 3000);
+        EXPECT_TRUE(lista.isActive());
+        EXPECT_EQ(codigos(lista), antes);
+        if (c.longo) {
+            ASSERT_TRUE(gravador.waitForFinished(20000));
+            EXPECT_EQ(gravador.exitCode(), 0) << gravador.readAllStandardError().toStdString();
+            db::Query q;
+            q.setSql({QStringLiteral("SELECT NOME FROM ORBEX_MAT.TESTE WHERE CODIGO = 5")});
+            q.open();
+            EXPECT_EQ(q.field(0).asString(), QString::fromUtf8(c.nome)) << "the other process's save went through";
+        }
+    }
+    EXPECT_LT(picoDeMemoriaKb() - memoriaAntes, 1024L * 1024) << "kB of peak memory added";
+}
+
+// A long query shows a window after a moment; Esc there stops the query,
+// which ends with the cancel message, and the window goes away.
+TEST_F(Filtros, TheUserStopsALongQueryFromItsWindow) {
+    ui::installQueryCancel();
+    const auto limite = db::readOnlyTimeLimit();
+    db::setReadOnlyTimeLimit(std::chrono::milliseconds(60000));
+    const auto restaura = qScopeGuard([&] {
+        db::setCancelWatcher(nullptr);
+        db::setReadOnlyTimeLimit(limite);
+    });
+    QPointer<QWidget> janela;
+    QString rotulo;
+    QTimer::singleShot(1500, [&] {
+        janela = QApplication::activeModalWidget();
+        if (!janela) return;
+        if (auto* l = janela->findChild<QLabel*>()) rotulo = l->text();
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString comando = QStringLiteral("SELECT * FROM ( ") + kBase +
+                            QStringLiteral(") X where EXISTS (WITH C (N) AS (SELECT 1 FROM DUAL UNION ALL"
+                                           " SELECT N + 1 FROM C) SELECT 1 FROM C WHERE N < 0)");
+    QString mensagem;
+    try {
+        AplicaCriterio(lista, {comando});
+    } catch (const db::DatabaseError& e) {
+        mensagem = e.message();
+    }
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("ORA-01013"))) << mensagem.toStdString();
+    EXPECT_EQ(mensagemDoServidor(mensagem), QStringLiteral("A consulta foi cancelada pelo usuário."));
+    EXPECT_LT(relogio.elapsed(), 20000);
+    ASSERT_TRUE(janela);
+    EXPECT_EQ(janela->objectName(), QStringLiteral("F_ConsultaEmAndamento"));
+    EXPECT_TRUE(rotulo.contains(QStringLiteral("Cancelar"))) << rotulo.toStdString();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_TRUE(lista.isActive());
 }
 
 }  // namespace

@@ -819,6 +819,25 @@ TEST_P(ModuleStatements, Prepares) {
     GTEST_SKIP() << "waits for " << missing.join(QStringLiteral(", ")).toStdString();
 }
 
+// A list whose user filtered it reads in read-only mode, which allows a named
+// list of functions: every query of the module that neither draws a number
+// nor calls a server object that writes prepares there too, so the list
+// never fails on a function of its own statement.
+TEST_P(ModuleStatements, QueriesThatOnlyReadPrepareInReadOnlyMode) {
+    const ModuleStatement& st = GetParam();
+    const QString sql = QString::fromStdString(st.sql);
+    const QString lead = sql.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
+    if ((lead != QLatin1String("SELECT") && lead != QLatin1String("WITH")) || !prepareError(sql).isEmpty()) return;
+    static const QRegularExpression writer(QStringLiteral("NEXTVAL|SET_EMPRESA|GRAVA_|ZERA_|REGISTRA_"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (writer.match(sql).hasMatch()) return;
+    try {
+        connection_->prepare(sql, db::ExecMode::ReadOnly);
+    } catch (const db::DatabaseError& e) {
+        ADD_FAILURE() << e.message().toStdString() << "\n" << st.sql;
+    }
+}
+
 std::string statementName(const ::testing::TestParamInfo<ModuleStatement>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Ready, ModuleStatements, ::testing::ValuesIn(readyStatements()), statementName);
