@@ -2,6 +2,7 @@
 //  1. opening a Query on a 200,000-row table and walking every field of every
 //     row, against a plain loop over the SQLite C API on the same statement
 //     (target: at most 1.5);
+//     and the same walk in read-only mode, as a filtered list reads;
 //  2. translating a statement the second time (cache hit), against the first
 //     time (target: at least 20 times faster).
 // Usage: bench_db [ROWS]
@@ -90,10 +91,11 @@ Checksum plainWalk(suite::Session& s, const std::string& sql) {
     return c;
 }
 
-Checksum queryWalk() {
+Checksum queryWalk(db::ExecMode mode = db::ExecMode::Normal) {
     Checksum c;
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setExecMode(mode);
     q.setSql({QString::fromLatin1(kWalkSql)});
     q.open();
     const int cols = q.fieldCount();
@@ -157,6 +159,16 @@ int main(int argc, char** argv) {
     }
     std::printf("walk of %d rows x 6 fields: plain SQLite %.1f ms, Query %.1f ms, ratio %.2f (target <= 1.5)\n",
                 rows, plainMs, queryMs, queryMs / plainMs);
+    // The same walk as a statement a user composed: watched for its time,
+    // memory and cancellation, its values bounded.
+    Checksum watched;
+    const double readOnlyMs = bestOf(5, [&] { watched = queryWalk(db::ExecMode::ReadOnly); });
+    if (watched.numbers != plain.numbers || watched.textBytes != plain.textBytes) {
+        std::fprintf(stderr, "bench: the read-only walk read different values\n");
+        return 1;
+    }
+    std::printf("walk in read-only mode: plain SQLite %.1f ms, Query %.1f ms, ratio %.2f (against normal mode %.2f)\n",
+                plainMs, readOnlyMs, readOnlyMs / plainMs, readOnlyMs / queryMs);
 
     constexpr int kStatements = 2000;
     db::OracleDialect::clearCache();

@@ -25,8 +25,10 @@ public:
             translate();
             dialog_->show();
             dialog_->raise();
-            dialog_->activateWindow();
         }
+        // Until the window system maps it, activation does not take: asked
+        // again at each look, so that Esc reaches it.
+        if (!dialog_->isActiveWindow()) dialog_->activateWindow();
         // Paints, the window's own clicks and keys; the other windows are
         // blocked by its modality.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
