@@ -12,6 +12,7 @@
 #include "suite/Installation.h"
 #include "suite/Session.h"
 #include "suite/SchemaScripts.h"
+#include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
 
 namespace testsupport {
@@ -47,6 +48,8 @@ struct RawFolder {
         if (sqlite3_open(QDir(folder).filePath(QString::fromLatin1(suite::kMainFile)).toUtf8().constData(), &db) !=
             SQLITE_OK)
             throw std::runtime_error("cannot open the folder");
+        // The size rules call the engine's refusal; nothing else of the suite.
+        suite::registerSizeRefusal(db);
         for (const QString& schema : suite::schemaNames())
             exec("ATTACH DATABASE '" + QDir(folder).filePath(suite::schemaFileName(schema)).toStdString() + "' AS \"" +
                  schema.toStdString() + "\"");

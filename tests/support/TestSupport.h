@@ -37,8 +37,8 @@ void makeFolderBeforeSizeRules(const QString& folder);
 void makeFolderBeforeKeptFigures(const QString& folder);
 
 // Runs statements on a folder of any version through plain SQLite (every
-// schema file attached, none of the suite's functions), for older folders
-// that a session refuses to open.
+// schema file attached, no server objects beyond the size rules' refusal),
+// for older folders that a session refuses to open.
 void execOnFolder(const QString& folder, const std::string& sql);
 
 // Path of the orbex-db tool built beside the tests.
