@@ -406,7 +406,7 @@ void Generator::ledger() {
         if (kind == Kind::Venda) issued_[static_cast<size_t>(rec)] += q;
     }
 
-    // Events per record in date order (counting sort by record, then by age).
+    // Events grouped by record (a counting sort), so those of a material lie together.
     std::vector<int> start(records_.size() + 1, 0);
     for (const Event& e : events_) ++start[static_cast<size_t>(e.record) + 1];
     for (size_t r = 0; r < records_.size(); ++r) start[r + 1] += start[r];
@@ -416,19 +416,32 @@ void Generator::ledger() {
         for (size_t k = 0; k < events_.size(); ++k) order[static_cast<size_t>(fill[static_cast<size_t>(events_[k].record)]++)] = static_cast<int>(k);
     }
 
+    // Rows go per material in date order over all its warehouses, so every
+    // row lands after the others of its warehouse and of its company and the
+    // ledger's running balances never go back over written rows.
     ActivityWriter w(db_);
     qint64 nota = 500000;
-    for (size_t r = 0; r < records_.size(); ++r) {
-        auto first = order.begin() + start[r], last = order.begin() + start[r + 1];
+    std::vector<double> stockQ, stockV;  // per record of the material
+    for (size_t mi = 0; mi + 1 < recordBase_.size(); ++mi) {
+        const int r0 = recordBase_[mi], r1 = recordBase_[mi + 1];
+        auto first = order.begin() + start[static_cast<size_t>(r0)], last = order.begin() + start[static_cast<size_t>(r1)];
         std::stable_sort(first, last, [&](int x, int y) { return events_[static_cast<size_t>(x)].age > events_[static_cast<size_t>(y)].age; });
-        const StockRow& s = records_[r];
-        const size_t mi = static_cast<size_t>(s.material - kMaterialBase - 1);
-        double q = std::ceil(issued_[r] + s.maximo);
-        double v = money(q * price(mi, kOpeningAge) * 0.95);
-        w.movement({s.material, s.almoxarifado, cal_.day(kOpeningAge), "INV", "E", q, v, std::nullopt, std::nullopt,
-                    std::nullopt});
+        stockQ.assign(static_cast<size_t>(r1 - r0), 0.0);
+        stockV.assign(static_cast<size_t>(r1 - r0), 0.0);
+        for (int r = r0; r < r1; ++r) {
+            const StockRow& s = records_[static_cast<size_t>(r)];
+            double& q = stockQ[static_cast<size_t>(r - r0)];
+            q = std::ceil(issued_[static_cast<size_t>(r)] + s.maximo);
+            const double v = money(q * price(mi, kOpeningAge) * 0.95);
+            stockV[static_cast<size_t>(r - r0)] = v;
+            w.movement({s.material, s.almoxarifado, cal_.day(kOpeningAge), "INV", "E", q, v, std::nullopt,
+                        std::nullopt, std::nullopt});
+        }
         for (auto it = first; it != last; ++it) {
             const Event& e = events_[static_cast<size_t>(*it)];
+            const StockRow& s = records_[static_cast<size_t>(e.record)];
+            double& q = stockQ[static_cast<size_t>(e.record - r0)];
+            double& v = stockV[static_cast<size_t>(e.record - r0)];
             const double qty = e.quantidade;
             const double day = cal_.day(e.age);
             const std::optional<qint64> doc = e.documento ? std::optional<qint64>(e.documento) : std::nullopt;

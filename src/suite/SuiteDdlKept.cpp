@@ -6,10 +6,13 @@
 // (CODIGO_EMPRESA, always that of ALMOXARIFADO) and the running balances of
 // its material over every warehouse of that company, in the order of
 // DATA_SALDO and then of the row id: stock quantity (EMPRESA_SALDO_QUANTIDADE),
-// stock value (EMPRESA_SALDO_VALOR) and quantity issued (EMPRESA_SAIDA_ACUMULADA).
-// The company's figures at a date are the balances of its last row before
-// the next day: one index search, however many warehouses the company has
-// and however long the history. The same triggers keep both sets of balances
+// stock value (EMPRESA_SALDO_VALOR) and quantity issued (EMPRESA_SAIDA_ACUMULADA);
+// and, when it names a cost object, what the requisition exits of the
+// material took for that cost object in that company
+// (OBJETO_CONSUMO_ACUMULADO, the consumption of quotas). A figure at a date
+// is the balance of the sequence's last row before the next day: one index
+// search, however many warehouses the company has and however long the
+// history. The same triggers keep both sets of balances
 // right under rows written in any order, changed, moved or deleted, and under
 // a warehouse that passes to another company.
 //
@@ -21,6 +24,8 @@
 // reserves (its expiry is a matter of today's date, which no index can
 // follow), as does one waiting for approval.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "suite/SuiteDdlServer.h"
 
@@ -30,29 +35,11 @@ namespace {
 
 constexpr int kVersion = 5;
 
-// One sequence of running balances: the rows of a material in a warehouse,
-// or in the warehouses of a company.
-struct Seq {
-    const char* key;       // the column that, with the material, makes the sequence
-    const char* quantity;  // the running balances
-    const char* value;
-    const char* issues;
-};
-const Seq kWarehouse{"CODIGO_ALMOXARIFADO", "SALDO_QUANTIDADE", "SALDO_VALOR", "SAIDA_ACUMULADA"};
-const Seq kCompany{"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR", "EMPRESA_SAIDA_ACUMULADA"};
+// What a row (NEW or OLD) adds to a running balance.
+using Term = std::string (*)(const char* row);
 
-// The company of NEW's warehouse.
-const std::string kNewCompany =
-    "(SELECT W.CODIGO_EMPRESA FROM ALMOXARIFADO W WHERE W.CODIGO_ALMOXARIFADO = NEW.CODIGO_ALMOXARIFADO)";
-
-// The value of a row's key in a sequence: its column, except the company of
-// NEW, which follows its warehouse even before the column is written.
-std::string keyOf(const Seq& seq, const char* row) {
-    if (&seq == &kCompany && std::string(row) == "NEW") return kNewCompany;
-    return std::string(row) + "." + seq.key;
-}
-
-// The signed movement of a row (NEW or OLD) and what it adds to the issues.
+// The signed movement of a row, what it adds to the issues (exits other
+// than transfers) and to the consumption of a cost object (requisition exits).
 std::string qty(const char* row) {
     return std::string("(CASE ") + row + ".OPERACAO WHEN 'E' THEN " + row + ".QUANTIDADE ELSE -" + row +
            ".QUANTIDADE END)";
@@ -65,34 +52,89 @@ std::string issued(const char* row) {
            ".ESPECIE NOT IN (SELECT T.CODIGO_ESPECIE FROM TIPO_MOVIMENTACAO T"
            " WHERE T.CLASSIFICACAO = 'T' AND T.CODIGO_ESPECIE IS NOT NULL) THEN " + row + ".QUANTIDADE ELSE 0 END)";
 }
+std::string consumed(const char* row) {
+    return std::string("(CASE WHEN ") + row + ".OPERACAO = 'S' AND " + row + ".ESPECIE = 'REQ' THEN " + row +
+           ".QUANTIDADE ELSE 0 END)";
+}
+
+// One sequence of running balances: the rows of a material with the same
+// keys, in the order of DATA_SALDO and then of the row id. A row whose key
+// is null is in no sequence: its balances are its own movement.
+struct Seq {
+    std::vector<const char*> keys;
+    std::vector<std::pair<const char*, Term>> balances;
+};
+const Seq kWarehouse{{"CODIGO_ALMOXARIFADO"},
+                     {{"SALDO_QUANTIDADE", qty}, {"SALDO_VALOR", value}, {"SAIDA_ACUMULADA", issued}}};
+const Seq kCompany{{"CODIGO_EMPRESA"},
+                   {{"EMPRESA_SALDO_QUANTIDADE", qty}, {"EMPRESA_SALDO_VALOR", value},
+                    {"EMPRESA_SAIDA_ACUMULADA", issued}}};
+const Seq kCostObject{{"CODIGO_OBJETO_CUSTO", "CODIGO_EMPRESA"}, {{"OBJETO_CONSUMO_ACUMULADO", consumed}}};
+const Seq* const kSequences[] = {&kWarehouse, &kCompany, &kCostObject};
+
+// The company of NEW's warehouse.
+const std::string kNewCompany =
+    "(SELECT W.CODIGO_EMPRESA FROM ALMOXARIFADO W WHERE W.CODIGO_ALMOXARIFADO = NEW.CODIGO_ALMOXARIFADO)";
+
+// The value of a row's key: its column, except the company of NEW, which
+// follows its warehouse even before the column is written.
+std::string keyOf(const char* key, const char* row) {
+    if (std::string(key) == "CODIGO_EMPRESA" && std::string(row) == "NEW") return kNewCompany;
+    return std::string(row) + "." + key;
+}
+
+std::string sameKeys(const Seq& seq, const char* row, const char* alias = "") {
+    std::string s = std::string(alias) + "CODIGO_MATERIAL = " + row + ".CODIGO_MATERIAL";
+    for (const char* k : seq.keys) s += std::string(" AND ") + alias + k + " = " + keyOf(k, row);
+    return s;
+}
 
 // Rows of `row`'s sequence after it (or from it on, with `inclusive`).
 std::string after(const Seq& seq, const char* row, bool inclusive = false) {
     const std::string r = row;
-    return std::string("CODIGO_MATERIAL = ") + r + ".CODIGO_MATERIAL AND " + seq.key + " = " + keyOf(seq, row) +
-           " AND DATA_SALDO >= " + r + ".DATA_SALDO AND NOT (DATA_SALDO = " + r + ".DATA_SALDO AND rowid " +
-           (inclusive ? "<" : "<=") + " " + r + ".rowid)";
+    return sameKeys(seq, row) + " AND DATA_SALDO >= " + r + ".DATA_SALDO AND NOT (DATA_SALDO = " + r +
+           ".DATA_SALDO AND rowid " + (inclusive ? "<" : "<=") + " " + r + ".rowid)";
 }
 
 // The running balance `column` of the row just before NEW in its sequence,
 // 0 when it is the first.
 std::string before(const Seq& seq, const char* column) {
-    return std::string("COALESCE((SELECT P.") + column + " FROM CONTA_CORRENTE_ESTOQUE P"
-           " WHERE P.CODIGO_MATERIAL = NEW.CODIGO_MATERIAL AND P." + seq.key + " = " + keyOf(seq, "NEW") +
+    return std::string("COALESCE((SELECT P.") + column + " FROM CONTA_CORRENTE_ESTOQUE P WHERE " +
+           sameKeys(seq, "NEW", "P.") +
            " AND P.DATA_SALDO <= NEW.DATA_SALDO AND NOT (P.DATA_SALDO = NEW.DATA_SALDO AND P.rowid >= NEW.rowid)"
            " ORDER BY P.DATA_SALDO DESC, P.rowid DESC LIMIT 1), 0)";
 }
 
-std::string set(const Seq& seq, const std::string& q, const std::string& v, const std::string& s) {
-    return std::string(seq.quantity) + " = " + q + ", " + seq.value + " = " + v + ", " + seq.issues + " = " + s;
-}
-std::string plus(const Seq& seq, const std::string& q, const std::string& v, const std::string& s) {
-    return set(seq, std::string(seq.quantity) + " + " + q, std::string(seq.value) + " + " + v,
-               std::string(seq.issues) + " + " + s);
+// SET lists: each balance from an expression of its column and its term.
+template <class F>
+std::string setEach(const Seq& seq, F f) {
+    std::string s;
+    for (const auto& [column, term] : seq.balances) s += std::string(s.empty() ? "" : ", ") + column + " = " + f(column, term);
+    return s;
 }
 std::string minus(const Seq& seq, const char* row) {
-    return set(seq, std::string(seq.quantity) + " - " + qty(row), std::string(seq.value) + " - " + value(row),
-               std::string(seq.issues) + " - " + issued(row));
+    return setEach(seq, [&](const char* c, Term t) { return std::string(c) + " - " + t(row); });
+}
+std::string plusChange(const Seq& seq) {
+    return setEach(seq, [](const char* c, Term t) { return std::string(c) + " + " + t("NEW") + " - " + t("OLD"); });
+}
+
+// A change that moves a row within a sequence, and one of its movement there.
+std::string movedIn(const Seq& seq) {
+    std::string s = "(OLD.CODIGO_MATERIAL IS NOT NEW.CODIGO_MATERIAL";
+    for (const char* k : seq.keys) s += std::string(" OR OLD.") + k + " IS NOT " + keyOf(k, "NEW");
+    return s + " OR OLD.DATA_SALDO IS NOT NEW.DATA_SALDO OR OLD.rowid <> NEW.rowid)";
+}
+std::string movementChanged(const Seq& seq) {
+    std::string s;
+    for (const auto& [column, term] : seq.balances)
+        s += std::string(s.empty() ? "(" : " OR ") + term("NEW") + " IS NOT " + term("OLD");
+    return s + ")";
+}
+std::string movedAnywhere() {
+    std::string s;
+    for (const Seq* seq : kSequences) s += (s.empty() ? "(" : " OR ") + movedIn(*seq);
+    return s + ")";
 }
 
 // Average unit cost for an exit NEW that is not in the balances yet: the
@@ -116,26 +158,13 @@ std::string exitUnitCost() {
            "0)";
 }
 
-// A change that moves a row within its warehouse's sequence, and one that
-// moves it within its company's.
-const std::string kMovedInWarehouse =
-    "(OLD.CODIGO_MATERIAL IS NOT NEW.CODIGO_MATERIAL OR OLD.CODIGO_ALMOXARIFADO IS NOT NEW.CODIGO_ALMOXARIFADO"
-    " OR OLD.DATA_SALDO IS NOT NEW.DATA_SALDO OR OLD.rowid <> NEW.rowid)";
-const std::string kMovedInCompany =
-    "(OLD.CODIGO_MATERIAL IS NOT NEW.CODIGO_MATERIAL OR OLD.CODIGO_EMPRESA IS NOT " + kNewCompany +
-    " OR OLD.DATA_SALDO IS NOT NEW.DATA_SALDO OR OLD.rowid <> NEW.rowid)";
-const std::string kMoved = "(" + kMovedInWarehouse + " OR " + kMovedInCompany + ")";
-// A change of the row's movement itself.
-const std::string kMovementChanged = "(" + qty("NEW") + " IS NOT " + qty("OLD") + " OR " + value("NEW") +
-                                     " IS NOT " + value("OLD") + " OR " + issued("NEW") + " IS NOT " +
-                                     issued("OLD") + ")";
-
 std::string tables() {
     return R"SQL(
 ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE ADD COLUMN CODIGO_EMPRESA NUMBER;
 ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE ADD COLUMN EMPRESA_SALDO_QUANTIDADE NUMBER;
 ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE ADD COLUMN EMPRESA_SALDO_VALOR NUMBER;
 ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE ADD COLUMN EMPRESA_SAIDA_ACUMULADA NUMBER;
+ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE ADD COLUMN OBJETO_CONSUMO_ACUMULADO NUMBER;
 UPDATE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS C
    SET CODIGO_EMPRESA = A.CODIGO_EMPRESA
   FROM ORBEX_MAT.ALMOXARIFADO AS A
@@ -153,6 +182,16 @@ UPDATE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS C
         WINDOW W AS (PARTITION BY CODIGO_MATERIAL, CODIGO_EMPRESA ORDER BY DATA_SALDO, rowid
                      ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) AS R
  WHERE C.rowid = R.RID AND C.SALDO_QUANTIDADE IS NOT NULL;
+UPDATE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS C
+   SET OBJETO_CONSUMO_ACUMULADO = R.S
+  FROM (SELECT rowid AS RID,
+               CASE WHEN CODIGO_OBJETO_CUSTO IS NULL
+                    THEN CASE WHEN OPERACAO = 'S' AND ESPECIE = 'REQ' THEN QUANTIDADE ELSE 0 END
+                    ELSE SUM(CASE WHEN OPERACAO = 'S' AND ESPECIE = 'REQ' THEN QUANTIDADE ELSE 0 END) OVER W END AS S
+          FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE
+        WINDOW W AS (PARTITION BY CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO, CODIGO_EMPRESA ORDER BY DATA_SALDO, rowid
+                     ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) AS R
+ WHERE C.rowid = R.RID AND C.SALDO_QUANTIDADE IS NOT NULL;
 
 -- The company sequence, and its entries for the unit cost of the latest
 -- receipt. Entries by material and date alone are no longer looked up.
@@ -161,7 +200,13 @@ CREATE INDEX ORBEX_MAT.IX_CONTA_CORRENTE_EMPRESA ON CONTA_CORRENTE_ESTOQUE
 CREATE INDEX ORBEX_MAT.IX_CONTA_CORRENTE_EMPRESA_ENTRADA ON CONTA_CORRENTE_ESTOQUE
     (CODIGO_MATERIAL, CODIGO_EMPRESA, DATA_SALDO, VALOR, QUANTIDADE)
     WHERE OPERACAO = 'E' AND QUANTIDADE > 0;
+-- The cost object sequence, for the consumption of quotas; requisition
+-- exits by cost object are no longer searched one by one.
+CREATE INDEX ORBEX_MAT.IX_CONTA_CORRENTE_OBJETO_EMPRESA ON CONTA_CORRENTE_ESTOQUE
+    (CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO, CODIGO_EMPRESA, DATA_SALDO)
+    WHERE CODIGO_OBJETO_CUSTO IS NOT NULL;
 DROP INDEX ORBEX_MAT.IX_CONTA_CORRENTE_ENTRADA;
+DROP INDEX ORBEX_MAT.IX_CONTA_CORRENTE_REQUISICAO;
 
 ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO ADD COLUMN REQUISICAO_ABERTA NUMBER;
 UPDATE ORBEX_MAT.ITEM_REQUISICAO AS I
@@ -197,59 +242,76 @@ std::string ledgerTriggers() {
     // is valued (the row is not in the balances yet, so the change of value
     // is no movement of its own); then, in each sequence, the row takes the
     // balances before it plus its movement and every later row carries it.
-    const std::string newValue = "(SELECT CASE NEW.OPERACAO WHEN 'E' THEN V.VALOR ELSE -V.VALOR END"
-                                 " FROM CONTA_CORRENTE_ESTOQUE V WHERE V.rowid = NEW.rowid)";
-    const std::string ownValue = "(CASE NEW.OPERACAO WHEN 'E' THEN VALOR ELSE -VALOR END)";
+    // The value is read back from the row, as valued.
+    const std::string valued = "(SELECT V.VALOR FROM CONTA_CORRENTE_ESTOQUE V WHERE V.rowid = NEW.rowid)";
+    auto newTerm = [&](Term t) {
+        return t == value ? "(CASE NEW.OPERACAO WHEN 'E' THEN " + valued + " ELSE -" + valued + " END)" : t("NEW");
+    };
+    std::string clear, given;
+    for (const Seq* seq : kSequences)
+        for (const auto& [column, term] : seq->balances) {
+            clear += std::string(clear.empty() ? "" : ", ") + column + " = NULL";
+            given += std::string(given.empty() ? "" : " OR ") + "NEW." + column + " IS NOT NULL";
+        }
     s += "CREATE TRIGGER ORBEX_MAT.TG_CONTA_CORRENTE_SALDO_INSERT AFTER INSERT ON CONTA_CORRENTE_ESTOQUE\nBEGIN\n";
-    s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + set(kWarehouse, "NULL", "NULL", "NULL") + ", " +
-         set(kCompany, "NULL", "NULL", "NULL") +
-         " WHERE rowid = NEW.rowid AND (NEW.SALDO_QUANTIDADE IS NOT NULL OR NEW.EMPRESA_SALDO_QUANTIDADE IS NOT NULL"
-         " OR NEW.SALDO_VALOR IS NOT NULL OR NEW.EMPRESA_SALDO_VALOR IS NOT NULL"
-         " OR NEW.SAIDA_ACUMULADA IS NOT NULL OR NEW.EMPRESA_SAIDA_ACUMULADA IS NOT NULL);\n";
+    s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + clear + " WHERE rowid = NEW.rowid AND (" + given + ");\n";
     s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET CODIGO_EMPRESA = " + kNewCompany +
          " WHERE rowid = NEW.rowid AND CODIGO_EMPRESA IS NOT " + kNewCompany + ";\n";
     s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET VALOR = NEW.QUANTIDADE * " + exitUnitCost() +
          " WHERE rowid = NEW.rowid AND NEW.OPERACAO = 'S' AND NEW.VALOR = 0 AND NEW.QUANTIDADE > 0;\n";
-    for (const Seq* seq : {&kWarehouse, &kCompany}) {
-        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " +
-             set(*seq, before(*seq, seq->quantity) + " + " + qty("NEW"), before(*seq, seq->value) + " + " + ownValue,
-                 before(*seq, seq->issues) + " + " + issued("NEW")) +
-             " WHERE rowid = NEW.rowid;\n";
-        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + plus(*seq, qty("NEW"), newValue, issued("NEW")) + " WHERE " +
-             after(*seq, "NEW") + ";\n";
+    // The row's own balances in one write: the row before it in each
+    // sequence, read once, plus its movement.
+    std::string columns, values, joins;
+    int n = 0;
+    for (const Seq* seq : kSequences) {
+        const std::string alias = "S" + std::to_string(++n);
+        std::string read;
+        for (const auto& [column, term] : seq->balances) {
+            columns += std::string(columns.empty() ? "" : ", ") + column;
+            values += std::string(values.empty() ? "" : ", ") + "COALESCE(" + alias + "." + column + ", 0) + " +
+                      newTerm(term);
+            read += std::string(read.empty() ? "P." : ", P.") + column;
+        }
+        joins += " LEFT JOIN (SELECT " + read + " FROM CONTA_CORRENTE_ESTOQUE P WHERE " + sameKeys(*seq, "NEW", "P.") +
+                 " AND P.DATA_SALDO <= NEW.DATA_SALDO AND NOT (P.DATA_SALDO = NEW.DATA_SALDO AND P.rowid >= NEW.rowid)"
+                 " ORDER BY P.DATA_SALDO DESC, P.rowid DESC LIMIT 1) AS " + alias + " ON 1";
     }
+    s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET (" + columns + ") = (SELECT " + values + " FROM (SELECT 1)" + joins +
+         ") WHERE rowid = NEW.rowid;\n";
+    for (const Seq* seq : kSequences)
+        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " +
+             setEach(*seq, [&](const char* c, Term t) { return std::string(c) + " + " + newTerm(t); }) + " WHERE " +
+             after(*seq, "NEW") + ";\n";
     s += "END;\n";
 
     // A row that changes its operation, quantity, value or species in place:
-    // it and every later row of both sequences carry the difference.
+    // it and every later row of each sequence carry the difference.
     s += "CREATE TRIGGER ORBEX_MAT.TG_CONTA_CORRENTE_SALDO_VALOR AFTER UPDATE OF OPERACAO, QUANTIDADE, VALOR,"
-         " ESPECIE ON CONTA_CORRENTE_ESTOQUE WHEN OLD.SALDO_QUANTIDADE IS NOT NULL AND NOT " + kMoved + "\nBEGIN\n";
-    for (const Seq* seq : {&kWarehouse, &kCompany})
-        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " +
-             plus(*seq, qty("NEW") + " - " + qty("OLD"), value("NEW") + " - " + value("OLD"),
-                  issued("NEW") + " - " + issued("OLD")) +
-             " WHERE " + after(*seq, "NEW", true) + ";\n";
+         " ESPECIE ON CONTA_CORRENTE_ESTOQUE WHEN OLD.SALDO_QUANTIDADE IS NOT NULL AND NOT " + movedAnywhere() +
+         "\nBEGIN\n";
+    for (const Seq* seq : kSequences)
+        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + plusChange(*seq) + " WHERE " + after(*seq, "NEW", true) +
+             " AND " + movementChanged(*seq) + ";\n";
     s += "END;\n";
 
-    // A row that moves (material, warehouse, company, date or id): in each
-    // sequence where its place or its movement changed, it leaves its old
-    // place and takes its new one, with whatever else changed with it. A
-    // warehouse passing to another company moves its rows so.
+    // A row that moves (material, warehouse, company, cost object, date or
+    // id): in each sequence where its place or its movement changed, it
+    // leaves its old place and takes its new one, with whatever else changed
+    // with it. A warehouse passing to another company moves its rows so.
     s += "CREATE TRIGGER ORBEX_MAT.TG_CONTA_CORRENTE_SALDO_LUGAR AFTER UPDATE OF ID_CONTA_CORRENTE_ESTOQUE,"
-         " CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO, CODIGO_EMPRESA ON CONTA_CORRENTE_ESTOQUE"
-         " WHEN OLD.SALDO_QUANTIDADE IS NOT NULL AND " + kMoved + "\nBEGIN\n";
+         " CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO"
+         " ON CONTA_CORRENTE_ESTOQUE WHEN OLD.SALDO_QUANTIDADE IS NOT NULL AND " + movedAnywhere() + "\nBEGIN\n";
     s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET CODIGO_EMPRESA = " + kNewCompany +
          " WHERE rowid = NEW.rowid AND CODIGO_EMPRESA IS NOT " + kNewCompany + ";\n";
-    for (const Seq* seq : {&kWarehouse, &kCompany}) {
-        const std::string when =
-            " AND (" + (seq == &kWarehouse ? kMovedInWarehouse : kMovedInCompany) + " OR " + kMovementChanged + ")";
+    for (const Seq* seq : kSequences) {
+        const std::string when = " AND (" + movedIn(*seq) + " OR " + movementChanged(*seq) + ")";
         s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + minus(*seq, "OLD") + " WHERE " + after(*seq, "OLD") +
              " AND rowid <> NEW.rowid" + when + ";\n";
-        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + plus(*seq, qty("NEW"), value("NEW"), issued("NEW")) +
-             " WHERE " + after(*seq, "NEW") + " AND rowid <> NEW.rowid" + when + ";\n";
         s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " +
-             set(*seq, before(*seq, seq->quantity) + " + " + qty("NEW"), before(*seq, seq->value) + " + " + value("NEW"),
-                 before(*seq, seq->issues) + " + " + issued("NEW")) +
+             setEach(*seq, [](const char* c, Term t) { return std::string(c) + " + " + t("NEW"); }) + " WHERE " +
+             after(*seq, "NEW") + " AND rowid <> NEW.rowid" + when + ";\n";
+        s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " +
+             setEach(*seq, [&](const char* c, Term t) { return before(*seq, c) + " + " + t("NEW"); }) +
              " WHERE rowid = NEW.rowid" + when + ";\n";
     }
     s += "END;\n";
@@ -259,10 +321,10 @@ std::string ledgerTriggers() {
          " WHEN NEW.CODIGO_EMPRESA IS NOT " + kNewCompany +
          "\nBEGIN\n    SELECT RAISE(ABORT, 'A empresa de um movimento de estoque é a do seu almoxarifado');\nEND;\n";
 
-    // A deleted row's movement leaves the rows after it in both sequences.
+    // A deleted row's movement leaves the rows after it in each sequence.
     s += "CREATE TRIGGER ORBEX_MAT.TG_CONTA_CORRENTE_SALDO_DELETE AFTER DELETE ON CONTA_CORRENTE_ESTOQUE"
          " WHEN OLD.SALDO_QUANTIDADE IS NOT NULL\nBEGIN\n";
-    for (const Seq* seq : {&kWarehouse, &kCompany})
+    for (const Seq* seq : kSequences)
         s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + minus(*seq, "OLD") + " WHERE " + after(*seq, "OLD") + ";\n";
     s += "END;\n";
 

@@ -90,6 +90,19 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
                      &n);
     EXPECT_EQ(n, 0) << "ledger rows whose company balances disagree with the ledger:\n" << out;
 
+    // Each row naming a cost object: what the requisition exits of its
+    // material took for that cost object in its company, up to and including it.
+    const std::string reqExit = "CASE WHEN P.OPERACAO = 'S' AND P.ESPECIE = 'REQ' THEN P.QUANTIDADE ELSE 0 END";
+    out = mismatches(db,
+                     "SELECT R.rowid, R.CODIGO_MATERIAL, R.CODIGO_OBJETO_CUSTO, A.CODIGO_EMPRESA, R.OBJETO_CONSUMO_ACUMULADO"
+                     "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE R JOIN ORBEX_MAT.ALMOXARIFADO A"
+                     "    ON A.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO"
+                     " WHERE R.CODIGO_OBJETO_CUSTO IS NOT NULL AND " +
+                         differ("R.OBJETO_CONSUMO_ACUMULADO",
+                                "(SELECT SUM(" + reqExit + ")" + upTo + " AND P.CODIGO_OBJETO_CUSTO = R.CODIGO_OBJETO_CUSTO)"),
+                     &n);
+    EXPECT_EQ(n, 0) << "ledger rows whose cost object consumption disagrees with the ledger:\n" << out;
+
     // Each item: open while its requisition is neither attended nor cancelled.
     out = mismatches(db,
                      "SELECT I.ANO_REQUISICAO, I.NUMERO_REQUISICAO, I.CODIGO_MATERIAL, I.REQUISICAO_ABERTA"
@@ -125,6 +138,31 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
                              differ("SAIDAS", "SAIDAS_LEDGER"),
                      &n);
     EXPECT_EQ(n, 0) << "average costs or issues that disagree with the ledger:\n" << out;
+
+    // A quota's consumption for every quota row and month: the requisition
+    // exits of the company's warehouses for the cost object in the period
+    // (from the first month of the quota's period to the month's end).
+    out = mismatches(
+        db,
+        "WITH M AS (SELECT 1 AS MES UNION ALL SELECT MES + 1 FROM M WHERE MES < 12),"
+        "     Q AS (SELECT C.*, M.MES,"
+        "                  CASE C.TIPO_COTA WHEN 'B' THEN M.MES - 1 + M.MES % 2 WHEN 'T' THEN (M.MES - 1) / 3 * 3 + 1"
+        "                       WHEN 'S' THEN CASE WHEN M.MES <= 6 THEN 1 ELSE 7 END WHEN 'A' THEN 1 ELSE M.MES END AS PRIMEIRO"
+        "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),"
+        "     F AS (SELECT Q.CODIGO_EMPRESA, Q.CODIGO_OBJETO_CUSTO, Q.CODIGO_MATERIAL, Q.ANO, Q.MES,"
+        "                  \"orbex_mat.pkg_cota_consumo.consumido\"(Q.CODIGO_EMPRESA, Q.CODIGO_OBJETO_CUSTO,"
+        "                      Q.CODIGO_MATERIAL, Q.ANO, Q.MES) AS CONSUMIDO,"
+        "                  (SELECT COALESCE(SUM(P.QUANTIDADE), 0) FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE P"
+        "                     JOIN ORBEX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = P.CODIGO_ALMOXARIFADO"
+        "                    WHERE P.CODIGO_MATERIAL = Q.CODIGO_MATERIAL AND P.CODIGO_OBJETO_CUSTO = Q.CODIGO_OBJETO_CUSTO"
+        "                      AND W.CODIGO_EMPRESA = Q.CODIGO_EMPRESA AND P.OPERACAO = 'S' AND P.ESPECIE = 'REQ'"
+        "                      AND P.DATA_SALDO >= julianday(printf('%04d-%02d-01', Q.ANO, Q.PRIMEIRO)) - 2415018.5"
+        "                      AND P.DATA_SALDO < julianday(printf('%04d-%02d-01', Q.ANO, Q.MES), '+1 month') - 2415018.5)"
+        "                    AS CONSUMIDO_LEDGER"
+        "             FROM Q)"
+        " SELECT * FROM F WHERE " + differ("CONSUMIDO", "CONSUMIDO_LEDGER"),
+        &n);
+    EXPECT_EQ(n, 0) << "quota consumption that disagrees with the ledger:\n" << out;
 
     // Available stock of every material and warehouse at those days: stock
     // on hand less what the items of open requisitions have still to take.

@@ -22,7 +22,14 @@ class KeptFigures : public servertest::ServerFixture {
 protected:
     // A random history of materials 100 and 101 in warehouses 10, 11 (company
     // 1) and 20 (company 2), in random date order, some rows at a time of
-    // day; exits valued by the ledger or not, requisitions and transfers.
+    // day; exits valued by the ledger or not, requisitions and transfers;
+    // cost objects 7 and 8 or none, each with quotas in both companies.
+    void SetUp() override {
+        ServerFixture::SetUp();
+        exec("INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, TIPO_COTA,"
+             " QUANTIDADE_COTA) VALUES (1, 2026, 7, 100, 'T', 100), (2, 2026, 7, 100, 'M', 100),"
+             " (1, 2026, 8, 101, 'A', 50), (2, 2026, 8, 101, 'B', 50), (1, 2026, 8, 100, 'S', 10)");
+    }
     void randomHistory(unsigned seed, int rows) {
         std::mt19937 random(seed);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -30,8 +37,10 @@ protected:
         for (int i = 0; i < rows; ++i) {
             const bool entry = pick(3) != 0;
             const double date = day(2026, 3, 1) + pick(30) + (pick(4) == 0 ? 0.25 * pick(4) : 0);
+            const int costObject = pick(3);
             movement(date, 100 + pick(2), warehouses[pick(3)], entry ? "NFE" : (pick(4) == 0 ? "TRF" : "REQ"),
-                     entry ? "E" : "S", 1 + pick(50), entry ? 10.0 * (1 + pick(9)) + 0.37 : (pick(2) ? 0 : 7.5));
+                     entry ? "E" : "S", 1 + pick(50), entry ? 10.0 * (1 + pick(9)) + 0.37 : (pick(2) ? 0 : 7.5),
+                     costObject ? std::optional<double>(6 + costObject) : std::nullopt);
         }
     }
     double number(const char* sql) {
@@ -74,6 +83,11 @@ TEST_F(KeptFigures, CompanyBalancesFollowRowsWrittenInAnyOrderChangedMovedAndDel
         " WHERE ID_CONTA_CORRENTE_ESTOQUE % 8 = 5",
         "UPDATE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE SET ID_CONTA_CORRENTE_ESTOQUE = ID_CONTA_CORRENTE_ESTOQUE + 1000"
         " WHERE ID_CONTA_CORRENTE_ESTOQUE % 10 = 6",
+        // Another cost object, none, or one for a row that had none.
+        "UPDATE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE SET CODIGO_OBJETO_CUSTO = CASE CODIGO_OBJETO_CUSTO WHEN 7 THEN 8"
+        " WHEN 8 THEN NULL ELSE 7 END WHERE ID_CONTA_CORRENTE_ESTOQUE % 5 = 2",
+        "UPDATE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE SET CODIGO_OBJETO_CUSTO = 8, ESPECIE = 'REQ', DATA_SALDO = DATA_SALDO + 3"
+        " WHERE OPERACAO = 'S' AND ID_CONTA_CORRENTE_ESTOQUE % 7 = 3",
         // A warehouse passes to another company, and back.
         "UPDATE ORBEX_MAT.ALMOXARIFADO SET CODIGO_EMPRESA = 2 WHERE CODIGO_ALMOXARIFADO = 11",
         "UPDATE ORBEX_MAT.ALMOXARIFADO SET CODIGO_EMPRESA = 1 WHERE CODIGO_ALMOXARIFADO = 11",
@@ -146,9 +160,7 @@ TEST(KeptFiguresDemo, DemoDataMatchesTheLedgerThroughChanges) {
 // What one item of 30 reserves of the 100 units of warehouse 10, and whether
 // the reservation index holds it, through the states of its requisition.
 TEST_F(KeptFigures, ReservationsIndexHoldsOnlyItemsThatStillReserve) {
-    movement(day(2026, 3, 1), 100, 10, "NFE", "E", 100, 100);
-    exec("INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, TIPO_COTA,"
-         " QUANTIDADE_COTA) VALUES (1, 2026, 7, 100, 'A', 1000)");
+    movement(day(2026, 3, 1), 100, 10, "NFE", "E", 100, 100);  // the quota of cost object 7: a quarter
     struct Case {
         const char* state;
         const char* change;  // from a fresh open requisition 2026/1 dated 03-10 with the item approved

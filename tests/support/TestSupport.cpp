@@ -79,10 +79,11 @@ void makeFolderBeforeKeptFigures(const QString& folder) {
           "TG_REQUISICAO_ABERTA_UPDATE"})
         f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
     for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_CONTA_CORRENTE_EMPRESA_ENTRADA",
+                              "IX_CONTA_CORRENTE_OBJETO_EMPRESA",
                               "IX_ITEM_REQUISICAO_A_RETIRAR", "IX_ITEM_REQUISICAO_APROVADO"})
         f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
     for (const char* column : {"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR",
-                               "EMPRESA_SAIDA_ACUMULADA"})
+                               "EMPRESA_SAIDA_ACUMULADA", "OBJETO_CONSUMO_ACUMULADO"})
         f.exec(std::string("ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE DROP COLUMN ") + column);
     f.exec("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN REQUISICAO_ABERTA");
     // The ledger's indexes and triggers of the version before, as its script
