@@ -259,25 +259,13 @@ std::string ledgerTriggers() {
          " WHERE rowid = NEW.rowid AND CODIGO_EMPRESA IS NOT " + kNewCompany + ";\n";
     s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET VALOR = NEW.QUANTIDADE * " + exitUnitCost() +
          " WHERE rowid = NEW.rowid AND NEW.OPERACAO = 'S' AND NEW.VALOR = 0 AND NEW.QUANTIDADE > 0;\n";
-    // The row's own balances in one write: the row before it in each
-    // sequence, read once, plus its movement.
-    std::string columns, values, joins;
-    int n = 0;
-    for (const Seq* seq : kSequences) {
-        const std::string alias = "S" + std::to_string(++n);
-        std::string read;
-        for (const auto& [column, term] : seq->balances) {
-            columns += std::string(columns.empty() ? "" : ", ") + column;
-            values += std::string(values.empty() ? "" : ", ") + "COALESCE(" + alias + "." + column + ", 0) + " +
-                      newTerm(term);
-            read += std::string(read.empty() ? "P." : ", P.") + column;
-        }
-        joins += " LEFT JOIN (SELECT " + read + " FROM CONTA_CORRENTE_ESTOQUE P WHERE " + sameKeys(*seq, "NEW", "P.") +
-                 " AND P.DATA_SALDO <= NEW.DATA_SALDO AND NOT (P.DATA_SALDO = NEW.DATA_SALDO AND P.rowid >= NEW.rowid)"
-                 " ORDER BY P.DATA_SALDO DESC, P.rowid DESC LIMIT 1) AS " + alias + " ON 1";
-    }
-    s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET (" + columns + ") = (SELECT " + values + " FROM (SELECT 1)" + joins +
-         ") WHERE rowid = NEW.rowid;\n";
+    // The row's own balances in one write: in each sequence, the balance
+    // of the row before it plus its movement.
+    std::string own;
+    for (const Seq* seq : kSequences)
+        own += (own.empty() ? "" : ", ") +
+               setEach(*seq, [&](const char* c, Term t) { return before(*seq, c) + " + " + newTerm(t); });
+    s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " + own + " WHERE rowid = NEW.rowid;\n";
     for (const Seq* seq : kSequences)
         s += "    UPDATE CONTA_CORRENTE_ESTOQUE SET " +
              setEach(*seq, [&](const char* c, Term t) { return std::string(c) + " + " + newTerm(t); }) + " WHERE " +

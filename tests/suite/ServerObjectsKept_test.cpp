@@ -11,6 +11,7 @@
 #include "KeptFigures.h"
 #include "ServerObjectsFixture.h"
 #include "suite/DemoData.h"
+#include "suite/ScaleData.h"
 #include "suite/Installation.h"
 
 namespace {
@@ -235,6 +236,33 @@ TEST_F(KeptFigures, UpgradeOfAFolderOfTheVersionBeforeComputesTheKeptFigures) {
                            "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
                            " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR) VALUES (101, 20, 46083, 'REQ', 'S', 3, 0);"
                            "UPDATE ORBEX_MAT.REQUISICAO SET DATA_CANCELAMENTO = NULL WHERE NUMERO_REQUISICAO = 3;",
+                           nullptr, nullptr, &err),
+              SQLITE_OK)
+        << (err ? err : "");
+    kept::expectKeptFiguresMatchTheRows(*s);
+}
+
+}  // namespace
+
+namespace {
+
+// The scale generator writes the ledger's balances itself, with the insert
+// trigger set aside: they are what the trigger would have kept, and the
+// trigger is back for the rows written after the load.
+TEST(KeptFiguresScale, ScaleDataWritesTheBalancesTheTriggersKeep) {
+    testsupport::TempSuiteFolder folder;
+    suite::ScaleOptions options;
+    options.factor = 0.002;
+    options.today = QDate(2026, 3, 20);
+    suite::ScaleData::generate(folder.path(), options);
+    auto s = folder.ownerSession();
+    kept::expectKeptFiguresMatchTheRows(*s);
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(s->db(),
+                           "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                           " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR)"
+                           " SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO - 100, 'NFE', 'E', 5, 12.5"
+                           "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE WHERE ID_CONTA_CORRENTE_ESTOQUE % 97 = 0",
                            nullptr, nullptr, &err),
               SQLITE_OK)
         << (err ? err : "");
