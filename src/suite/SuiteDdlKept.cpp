@@ -12,9 +12,10 @@
 // (OBJETO_CONSUMO_ACUMULADO, the consumption of quotas). A figure at a date
 // is the balance of the sequence's last row before the next day: one index
 // search, however many warehouses the company has and however long the
-// history. The same triggers keep both sets of balances
-// right under rows written in any order, changed, moved or deleted, and under
-// a warehouse that passes to another company.
+// history. The ledger's triggers keep every sequence right under rows written
+// in any order, changed, moved or deleted, and under a warehouse that passes
+// to another company; a row written after the later rows of its sequences
+// costs a pass over those rows, so bulk loads go in date order per material.
 //
 // Open requisitions. Every requisition item carries REQUISICAO_ABERTA: 1
 // while its requisition is neither attended nor cancelled (or not written
