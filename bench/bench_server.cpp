@@ -1,16 +1,27 @@
-// Benchmark of the suite's server functions on volume data: the median time
-// of one call of stock on hand, available stock, average cost and quota
-// balance, each against a plain indexed single-row SELECT through the same
-// driver, printed as ratios (target: each within 5 times the plain select).
-// Usage: bench_server [SCALE]      (default 1: 2,000,000 stock movements)
-//        bench_server --db DIR     (a folder made by orbex-db init --scale)
+// Benchmark of the suite's server functions on volume data, measured inside
+// one SQLite statement so that no driver overhead hides their cost: the
+// statement runs over N argument rows (a temporary table) and either calls
+// the function once per row or, as the plain counterpart, selects one row of
+// the stock ledger by its index (the latest movement of a material in a
+// warehouse) in a correlated subquery. Each figure prints its time per call
+// and its ratio to the plain select (target: within 5).
+//
+// Given two folders (scale 1 and scale 2), both run in one process and the
+// growth of each figure from the first to the second is printed too (target:
+// within 1.2).
+//
+// Usage: bench_server [SCALE]                  (generates a folder; default 1)
+//        bench_server --db DIR [--db DIR2]     (folders made by orbex-db init --scale)
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -22,64 +33,98 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Args {
-    double material, warehouse, company, costObject, year, month;
+constexpr int kKeys = 2000;
+constexpr int kRuns = 7;
+
+struct Figure {
+    const char* name;
+    const char* expression;  // over K.M (material), K.A (warehouse), K.E (company), K.OC, K.ANO, K.MES, ?1 (today)
 };
 
-std::vector<Args> sampleArguments(db::Connection& conn, std::size_t count) {
-    // Quota rows give every argument any of the four calls needs.
-    auto st = conn.prepare(QStringLiteral(
-        "SELECT C.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, C.CODIGO_EMPRESA, C.CODIGO_OBJETO_CUSTO, C.ANO"
-        "  FROM ORBEX_MAT.COTA_CONSUMO C"
-        "  JOIN ORBEX_MAT.ALMOXARIFADO A ON A.CODIGO_EMPRESA = C.CODIGO_EMPRESA"));
-    std::vector<Args> all;
-    while (st->next())
-        all.push_back({st->valueDouble(0), st->valueDouble(1), st->valueDouble(2), st->valueDouble(3),
-                       st->valueDouble(4), 0});
-    std::mt19937 rng(42);
-    std::shuffle(all.begin(), all.end(), rng);
-    if (all.size() > count) all.resize(count);
-    for (std::size_t i = 0; i < all.size(); ++i) all[i].month = 1 + static_cast<double>(i % 12);
-    return all;
+const Figure kPlain = {"plain indexed select of one ledger row",
+                       "(SELECT C.SALDO_QUANTIDADE FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE C"
+                       "  WHERE C.CODIGO_MATERIAL = K.M AND C.CODIGO_ALMOXARIFADO = K.A"
+                       "  ORDER BY C.DATA_SALDO DESC LIMIT 1)"};
+
+const Figure kFigures[] = {
+    {"ESTOQUE_ATUAL_ALMOXARIFADO", "\"orbex_mat.estoque_atual_almoxarifado\"(K.M, K.A, ?1)"},
+    {"SALDO_DISPONIVEL (reserved)", "\"orbex_mat.pkg_requisicao_reservado.saldo_disponivel\"(K.M, K.A, ?1)"},
+    {"CUSTO_MEDIO", "\"orbex_mat.custo_medio\"(K.M, ?1, K.E)"},
+    {"CONSUMO_MEDIO", "\"orbex_mat.consumo_medio\"(K.M, ?1, K.E)"},
+    {"COTA", "\"orbex_mat.pkg_cota_consumo.cota\"(K.E, K.OC, K.M, K.ANO, K.MES)"},
+    {"CONSUMIDO", "\"orbex_mat.pkg_cota_consumo.consumido\"(K.E, K.OC, K.M, K.ANO, K.MES)"},
+    {"REQUISITADO", "\"orbex_mat.pkg_cota_consumo.requisitado\"(K.E, K.OC, K.M, K.ANO, K.MES)"},
+    {"SALDO_DISPONIVEL (quota)", "\"orbex_mat.pkg_cota_consumo.saldo_disponivel\"(K.E, K.OC, K.M, K.ANO, K.MES)"},
+};
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_server: %s\n", err ? err : "error");
+        std::exit(1);
+    }
 }
 
-// Median microseconds of one call, each call bound and stepped on its own.
-double medianMicros(db::Connection& conn, const char* sql, const std::vector<Args>& args) {
-    auto st = conn.prepare(QString::fromLatin1(sql));
-    const QStringList names = st->parameterNames();
-    std::vector<double> times;
-    times.reserve(args.size());
-    for (const Args& a : args) {
-        for (const QString& n : names) {
-            const QString u = n.toUpper();
-            const double v = u == QLatin1String("M")     ? a.material
-                             : u == QLatin1String("A")   ? a.warehouse
-                             : u == QLatin1String("E")   ? a.company
-                             : u == QLatin1String("OC")  ? a.costObject
-                             : u == QLatin1String("ANO") ? a.year
-                                                         : a.month;
-            st->bind(n, v);
-        }
-        const auto t0 = Clock::now();
-        st->next();
-        st->reset();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+// The arguments: quota rows give every argument any of the calls needs,
+// drawn at random (the same draw on every folder), with a month each.
+void makeKeys(sqlite3* db) {
+    exec(db, "DROP TABLE IF EXISTS temp.K");
+    exec(db,
+         "CREATE TEMP TABLE K AS"
+         " SELECT C.CODIGO_MATERIAL AS M, A.CODIGO_ALMOXARIFADO AS A, C.CODIGO_EMPRESA AS E,"
+         "        C.CODIGO_OBJETO_CUSTO AS OC, C.ANO AS ANO, 0 AS MES"
+         "   FROM ORBEX_MAT.COTA_CONSUMO C"
+         "   JOIN ORBEX_MAT.ALMOXARIFADO A ON A.CODIGO_EMPRESA = C.CODIGO_EMPRESA"
+         "  ORDER BY (C.CODIGO_MATERIAL * 7919 + A.CODIGO_ALMOXARIFADO * 104729 + C.CODIGO_OBJETO_CUSTO * 1299709"
+         "            + C.ANO) % 1000003"
+         "  LIMIT " + std::to_string(kKeys));
+    exec(db, "UPDATE temp.K SET MES = 1 + rowid % 12");
+}
+
+// Median microseconds per call of `expression` over the keys, the whole
+// loop being one statement.
+double microsPerCall(sqlite3* db, const Figure& f, double today, int keys) {
+    const std::string sql = std::string("SELECT SUM(") + f.expression + ") FROM temp.K";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_server: %s\n%s\n", sqlite3_errmsg(db), sql.c_str());
+        std::exit(1);
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    std::vector<double> times;
+    for (int r = 0; r < kRuns; ++r) {
+        sqlite3_bind_double(st, 1, today);
+        const auto t0 = Clock::now();
+        const int rc = sqlite3_step(st);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / keys);
+        if (rc != SQLITE_ROW) {
+            std::fprintf(stderr, "bench_server: %s: %s\n", f.name, sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
+
+struct Folder {
+    QString path;
+    std::unique_ptr<suite::Session> session;
+    double today = 0;
+    int keys = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    QString folder;
-    if (argc > 2 && QString::fromLatin1(argv[1]) == QLatin1String("--db")) {
-        folder = QString::fromLocal8Bit(argv[2]);
-    } else {
+    std::vector<Folder> folders;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLatin1(argv[i]) == QLatin1String("--db")) folders.push_back({QString::fromLocal8Bit(argv[++i])});
+    if (folders.empty()) {
         const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
-        folder = QDir(tmp.path()).filePath(QStringLiteral("scale"));
+        const QString folder = QDir(tmp.path()).filePath(QStringLiteral("scale"));
         suite::Installation::initialize(folder);
         const auto t0 = Clock::now();
         suite::ScaleOptions options;
@@ -88,31 +133,45 @@ int main(int argc, char** argv) {
         std::printf("generated scale %.3g: %lld movements, %lld items in %.1f s\n", scale,
                     static_cast<long long>(c.movements), static_cast<long long>(c.items),
                     std::chrono::duration<double>(Clock::now() - t0).count());
+        folders.push_back({folder});
     }
-    auto session = db::Connection::openOwnerSession(folder);
-    db::Connection conn(session.get());
-    const std::vector<Args> args = sampleArguments(conn, 2000);
-    if (args.empty()) {
-        std::fprintf(stderr, "bench_server: the folder has no quotas to draw arguments from\n");
-        return 1;
+    for (Folder& f : folders) {
+        f.session = db::Connection::openOwnerSession(f.path);
+        sqlite3* db = f.session->db();
+        makeKeys(db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT COUNT(*) FROM temp.K), (SELECT MAX(DATA_SALDO) FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE)",
+                           -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            f.keys = sqlite3_column_int(st, 0);
+            f.today = static_cast<double>(static_cast<long long>(sqlite3_column_double(st, 1)));
+        }
+        sqlite3_finalize(st);
+        if (f.keys == 0) {
+            std::fprintf(stderr, "bench_server: %s has no quotas to draw arguments from\n", qPrintable(f.path));
+            return 1;
+        }
+        std::printf("folder %d: %s, %d argument rows, one statement each, median of %d runs\n",
+                    static_cast<int>(&f - folders.data()) + 1, qPrintable(f.path), f.keys, kRuns);
     }
-    const double base = medianMicros(
-        conn, "SELECT NOME FROM ORBEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :m", args);
-    std::printf("plain indexed select of one row: median %.2f us (%zu calls)\n", base, args.size());
-    const struct {
-        const char* what;
-        const char* sql;
-    } calls[] = {
-        {"stock on hand", "SELECT ORBEX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(:m, :a, TRUNC(SYSDATE)) FROM DUAL"},
-        {"available stock",
-         "SELECT ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL(:m, :a, TRUNC(SYSDATE)) FROM DUAL"},
-        {"average cost", "SELECT ORBEX_MAT.CUSTO_MEDIO(:m, TRUNC(SYSDATE), :e) FROM DUAL"},
-        {"quota balance",
-         "SELECT ORBEX_MAT.PKG_COTA_CONSUMO.SALDO_DISPONIVEL(:e, :oc, :m, :ano, :mes) FROM DUAL"},
-    };
-    for (const auto& c : calls) {
-        const double t = medianMicros(conn, c.sql, args);
-        std::printf("%-16s median %.2f us, ratio %.2f (target <= 5)\n", c.what, t, t / base);
+
+    std::printf("\n%-40s", "us per call (ratio to the plain select)");
+    for (std::size_t i = 0; i < folders.size(); ++i) std::printf(" | folder %zu        ", i + 1);
+    if (folders.size() > 1) std::printf(" | folder 2 / 1");
+    std::printf("\n");
+    std::vector<double> base;
+    for (Folder& f : folders) base.push_back(microsPerCall(f.session->db(), kPlain, f.today, f.keys));
+    std::printf("%-40s", kPlain.name);
+    for (double b : base) std::printf(" | %7.2f us        ", b);
+    if (folders.size() > 1) std::printf(" | %.2f", base[1] / base[0]);
+    std::printf("\n");
+    for (const Figure& fig : kFigures) {
+        std::vector<double> t;
+        for (Folder& f : folders) t.push_back(microsPerCall(f.session->db(), fig, f.today, f.keys));
+        std::printf("%-40s", fig.name);
+        for (std::size_t i = 0; i < t.size(); ++i) std::printf(" | %7.2f us (%5.2f)", t[i], t[i] / base[i]);
+        if (folders.size() > 1) std::printf(" | %.2f", t[1] / t[0]);
+        std::printf("\n");
     }
     return 0;
 }

@@ -107,10 +107,12 @@ void advanceSequence(const QString& folder, const char* name, double lastNumberU
 }
 
 void beginLoad(sqlite3* db) {
-    // Pages of the big tables and their indexes stay in memory until the
-    // commit writes them once; the cache only takes what the load touches.
+    // The pages the load is writing stay in memory; a bounded cache, so the
+    // load takes the same memory at any volume: rows go in key order, so a
+    // page the cache lets go is one the load has finished with, and a new
+    // file's pages are written out without journalling.
     for (const QString& schema : schemaNames()) {
-        const int kib = schema == QLatin1String("ORBEX_MAT") ? 1024 * 1024 : 64 * 1024;
+        const int kib = schema == QLatin1String("ORBEX_MAT") ? 128 * 1024 : 16 * 1024;
         execOrThrow(db, "PRAGMA \"" + schema.toStdString() + "\".cache_size = -" + std::to_string(kib));
     }
     // Each insert's statement journal (kept so that a failing row undoes only

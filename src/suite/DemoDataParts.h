@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,9 @@ private:
     RowWriter item_;
     RowWriter ledger_;
     qint64 nextMovement_ = 1;
+    sqlite3* db_;
+    std::unordered_map<int, int> companies_;  // warehouse -> company
+    std::optional<int> companyOf(int warehouse);
 };
 
 // Writes the reference data: configuration, companies and branches, cost

@@ -58,10 +58,12 @@ ActivityWriter::ActivityWriter(sqlite3* db)
              "CODIGO_EMPENHO", "ID_BEM", "QUANTIDADE_REQUISITADA", "QUANTIDADE_APROVADA", "QUANTIDADE_DIGITADA",
              "CODIGO_UNIDADE_DIGITADA", "QUANTIDADE_RETIRADA", "DATA_ATENDIMENTO", "QUANTIDADE_DIGITADA_RET",
              "QUANTIDADE_TRANSFERIDA", "ANO_ORDEM_SERVICO", "NUMERO_ORDEM_SERVICO", "CODIGO_EQUIPAMENTO",
-             "VALOR_UNITARIO", "REQUISICAO_VALOR"}),
+             "VALOR_UNITARIO", "REQUISICAO_VALOR", "REQUISICAO_ABERTA"}),
       ledger_(db, "ORBEX_MAT.CONTA_CORRENTE_ESTOQUE",
               {"ID_CONTA_CORRENTE_ESTOQUE", "CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "DATA_SALDO", "ESPECIE",
-               "OPERACAO", "QUANTIDADE", "VALOR", "DOCUMENTO", "ANO_DOCUMENTO", "CODIGO_OBJETO_CUSTO"}) {}
+               "OPERACAO", "QUANTIDADE", "VALOR", "DOCUMENTO", "ANO_DOCUMENTO", "CODIGO_OBJETO_CUSTO",
+               "CODIGO_EMPRESA"}),
+      db_(db) {}
 
 void ActivityWriter::requisition(const RequisitionRow& r) {
     const char tipo[2] = {r.tipo, '\0'};
@@ -69,16 +71,36 @@ void ActivityWriter::requisition(const RequisitionRow& r) {
              r.funcionario, r.observacoes, r.cliente, r.tipoMovimentacao, r.empresa, r.origem, r.destino,
              r.ordemServico, r.idBem, r.documentoIntegracao, r.atendida, r.cancelamento, r.situacao, r.criacao,
              r.solicitante);
+    // Items carry their requisition's state and movements their warehouse's
+    // company, as the tables' triggers would set them, so no row is written
+    // twice.
+    const int aberta = r.atendida.value_or(0) != 1 && !r.cancelamento ? 1 : 0;
     for (const ItemRow& i : r.itens)
         item_.row(r.ano, r.numero, i.material, i.almoxarifado, i.objetoCusto, i.empenho, i.idBem, i.requisitada,
                   i.aprovada, i.digitada, i.unidadeDigitada, i.retirada, i.dataAtendimento, i.digitadaRetorno,
                   i.transferida, i.anoOrdemServico, i.numeroOrdemServico, i.equipamento, i.valorUnitario,
-                  i.valorTotal);
+                  i.valorTotal, aberta);
+}
+
+std::optional<int> ActivityWriter::companyOf(int warehouse) {
+    const auto it = companies_.find(warehouse);
+    if (it != companies_.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    std::optional<int> company;
+    if (sqlite3_prepare_v2(db_, "SELECT CODIGO_EMPRESA FROM ORBEX_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = ?1", -1,
+                           &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(st, 1, warehouse);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            company = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    if (company) companies_.emplace(warehouse, *company);
+    return company;
 }
 
 void ActivityWriter::movement(const MovementRow& m) {
     ledger_.row(nextMovement_++, m.material, m.almoxarifado, m.data, m.especie, m.operacao, m.quantidade, m.valor,
-                m.documento, m.anoDocumento, m.objetoCusto);
+                m.documento, m.anoDocumento, m.objetoCusto, companyOf(m.almoxarifado));
 }
 
 }  // namespace suite::demo

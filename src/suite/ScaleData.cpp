@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "suite/DemoDataParts.h"
@@ -37,6 +40,40 @@ struct Event {
     int anoDocumento;  // and its year
     Kind kind;
 };
+
+// The species of the movement types classified as transfers: exits of
+// theirs are no issues.
+std::set<std::string> transferSpecies(sqlite3* db) {
+    std::set<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT CODIGO_ESPECIE FROM ORBEX_MAT.TIPO_MOVIMENTACAO"
+                           " WHERE CLASSIFICACAO = 'T' AND CODIGO_ESPECIE IS NOT NULL",
+                           -1, &st, nullptr) != SQLITE_OK)
+        throw EngineError(sqlite3_errmsg(db));
+    while (sqlite3_step(st) == SQLITE_ROW) out.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Drops a trigger of ORBEX_MAT and gives the statement that makes it again.
+std::string takeTrigger(sqlite3* db, const char* name) {
+    sqlite3_stmt* st = nullptr;
+    std::string sql;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM ORBEX_MAT.sqlite_master WHERE type = 'trigger' AND name = ?1", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (sql.empty()) throw EngineError(std::string("scale data: no trigger ") + name);
+    // The stored text names the trigger without its schema.
+    const std::string plain = std::string("CREATE TRIGGER ") + name;
+    if (sql.compare(0, plain.size(), plain) != 0) throw EngineError(std::string("scale data: unexpected trigger ") + name);
+    sql = std::string("CREATE TRIGGER ORBEX_MAT.") + name + sql.substr(plain.size());
+    execOrThrow(db, std::string("DROP TRIGGER ORBEX_MAT.") + name);
+    return sql;
+}
 
 struct ScaleMaterial {
     const Group* group;
@@ -391,22 +428,18 @@ void Generator::requisitions() {
 
 void Generator::ledger() {
     // Whatever the requisitions did not fill of the ledger's volume are
-    // purchases and sales spread over the year; the opening inventory of each
-    // record covers everything it will give out, so no stock goes below zero.
+    // purchases and sales spread over the year, the same number for every
+    // record give or take one, drawn per material as it is written so that
+    // the load holds no more than the requisitions' movements at any volume.
+    // The opening inventory of each record covers everything it will give
+    // out, so no stock goes below zero.
     const qint64 fixed = static_cast<qint64>(events_.size() + records_.size());
     const qint64 filler = counts_.movements - fixed;
     if (filler < 0) throw EngineError("scale data: the ledger volume is too small for the requisitions");
-    for (qint64 j = 0; j < filler; ++j) {
-        const int rec = rng_.between(0, static_cast<int>(records_.size()) - 1);
-        const size_t mi = static_cast<size_t>(std::upper_bound(recordBase_.begin(), recordBase_.end(), rec) -
-                                              recordBase_.begin() - 1);
-        const float q = static_cast<float>(materials_[mi].lote * rng_.between(1, 5));
-        const Kind kind = j % 2 ? Kind::Compra : Kind::Venda;
-        events_.push_back({rec, rng_.between(0, 364), q, 0, 0, 0, kind});
-        if (kind == Kind::Venda) issued_[static_cast<size_t>(rec)] += q;
-    }
+    const qint64 fillerBase = filler / static_cast<qint64>(records_.size());
+    const qint64 fillerExtra = filler % static_cast<qint64>(records_.size());
 
-    // Events per record in date order (counting sort by record, then by age).
+    // Events grouped by record (a counting sort), so those of a material lie together.
     std::vector<int> start(records_.size() + 1, 0);
     for (const Event& e : events_) ++start[static_cast<size_t>(e.record) + 1];
     for (size_t r = 0; r < records_.size(); ++r) start[r + 1] += start[r];
@@ -416,19 +449,86 @@ void Generator::ledger() {
         for (size_t k = 0; k < events_.size(); ++k) order[static_cast<size_t>(fill[static_cast<size_t>(events_[k].record)]++)] = static_cast<int>(k);
     }
 
-    ActivityWriter w(db_);
+    // Rows go per material in date order over all its warehouses, so every
+    // row lands after the others of its warehouse, of its company and of its
+    // cost object: its running balances are those of the row before it in
+    // each plus its movement, worked out here in the order and arithmetic the
+    // ledger's insert trigger uses, and written with the row while that
+    // trigger is set aside (within the load's transaction; it is put back
+    // before the commit).
+    const std::set<std::string> transfers = transferSpecies(db_);
+    const std::string insertTrigger = takeTrigger(db_, "TG_CONTA_CORRENTE_SALDO_INSERT");
+    RowWriter ledger(db_, "ORBEX_MAT.CONTA_CORRENTE_ESTOQUE",
+                     {"ID_CONTA_CORRENTE_ESTOQUE", "CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "DATA_SALDO", "ESPECIE",
+                      "OPERACAO", "QUANTIDADE", "VALOR", "DOCUMENTO", "ANO_DOCUMENTO", "CODIGO_OBJETO_CUSTO",
+                      "CODIGO_EMPRESA", "SALDO_QUANTIDADE", "SALDO_VALOR", "SAIDA_ACUMULADA",
+                      "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR", "EMPRESA_SAIDA_ACUMULADA",
+                      "OBJETO_CONSUMO_ACUMULADO"});
+    struct Running {
+        double q = 0, v = 0, s = 0;
+    };
+    std::vector<Running> byRecord(records_.size());
+    std::array<Running, kCompanies + 1> byCompany;
+    std::map<std::pair<int, int>, double> byCostObject;  // (cost object, company) of the material
+    qint64 id = 0;
+    auto movement = [&](int record, const MovementRow& m) {
+        const int empresa = companyOf(m.almoxarifado);
+        const bool entry = m.operacao[0] == 'E';
+        const double q = entry ? m.quantidade : -m.quantidade;
+        const double v = entry ? m.valor : -m.valor;
+        const double s = !entry && !transfers.count(m.especie) ? m.quantidade : 0;
+        Running& w = byRecord[static_cast<size_t>(record)];
+        Running& c = byCompany[static_cast<size_t>(empresa)];
+        w = {w.q + q, w.v + v, w.s + s};
+        c = {c.q + q, c.v + v, c.s + s};
+        std::optional<double> consumo;
+        const double consumed = !entry && std::string(m.especie) == "REQ" ? m.quantidade : 0;
+        if (m.objetoCusto) {
+            double& o = byCostObject[{*m.objetoCusto, empresa}];
+            o = o + consumed;
+            consumo = o;
+        } else {
+            consumo = 0.0 + consumed;
+        }
+        ledger.row(++id, m.material, m.almoxarifado, m.data, m.especie, m.operacao, m.quantidade, m.valor, m.documento,
+                   m.anoDocumento, m.objetoCusto, empresa, w.q, w.v, w.s, c.q, c.v, c.s, consumo);
+    };
     qint64 nota = 500000;
-    for (size_t r = 0; r < records_.size(); ++r) {
-        auto first = order.begin() + start[r], last = order.begin() + start[r + 1];
-        std::stable_sort(first, last, [&](int x, int y) { return events_[static_cast<size_t>(x)].age > events_[static_cast<size_t>(y)].age; });
-        const StockRow& s = records_[r];
-        const size_t mi = static_cast<size_t>(s.material - kMaterialBase - 1);
-        double q = std::ceil(issued_[r] + s.maximo);
-        double v = money(q * price(mi, kOpeningAge) * 0.95);
-        w.movement({s.material, s.almoxarifado, cal_.day(kOpeningAge), "INV", "E", q, v, std::nullopt, std::nullopt,
-                    std::nullopt});
-        for (auto it = first; it != last; ++it) {
-            const Event& e = events_[static_cast<size_t>(*it)];
+    std::vector<double> stockQ, stockV;  // per record of the material
+    std::vector<Event> mine;              // the material's movements
+    for (size_t mi = 0; mi + 1 < recordBase_.size(); ++mi) {
+        byCompany.fill({});
+        byCostObject.clear();
+        const int r0 = recordBase_[mi], r1 = recordBase_[mi + 1];
+        mine.clear();
+        for (int k = start[static_cast<size_t>(r0)]; k < start[static_cast<size_t>(r1)]; ++k)
+            mine.push_back(events_[static_cast<size_t>(order[static_cast<size_t>(k)])]);
+        for (int r = r0; r < r1; ++r) {
+            Random draw(kScaleSeed ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(r + 1)));
+            const qint64 n = fillerBase + (r < fillerExtra ? 1 : 0);
+            for (qint64 j = 0; j < n; ++j) {
+                const float q = static_cast<float>(materials_[mi].lote * draw.between(1, 5));
+                const Kind kind = j % 2 ? Kind::Compra : Kind::Venda;
+                mine.push_back({r, draw.between(0, 364), q, 0, 0, 0, kind});
+                if (kind == Kind::Venda) issued_[static_cast<size_t>(r)] += q;
+            }
+        }
+        std::stable_sort(mine.begin(), mine.end(), [](const Event& x, const Event& y) { return x.age > y.age; });
+        stockQ.assign(static_cast<size_t>(r1 - r0), 0.0);
+        stockV.assign(static_cast<size_t>(r1 - r0), 0.0);
+        for (int r = r0; r < r1; ++r) {
+            const StockRow& s = records_[static_cast<size_t>(r)];
+            double& q = stockQ[static_cast<size_t>(r - r0)];
+            q = std::ceil(issued_[static_cast<size_t>(r)] + s.maximo);
+            const double v = money(q * price(mi, kOpeningAge) * 0.95);
+            stockV[static_cast<size_t>(r - r0)] = v;
+            movement(r, {s.material, s.almoxarifado, cal_.day(kOpeningAge), "INV", "E", q, v, std::nullopt,
+                         std::nullopt, std::nullopt});
+        }
+        for (const Event& e : mine) {
+            const StockRow& s = records_[static_cast<size_t>(e.record)];
+            double& q = stockQ[static_cast<size_t>(e.record - r0)];
+            double& v = stockV[static_cast<size_t>(e.record - r0)];
             const double qty = e.quantidade;
             const double day = cal_.day(e.age);
             const std::optional<qint64> doc = e.documento ? std::optional<qint64>(e.documento) : std::nullopt;
@@ -440,7 +540,7 @@ void Generator::ledger() {
                 q += qty;
                 v = money(v + valor);
                 const bool compra = e.kind == Kind::Compra;
-                w.movement({s.material, s.almoxarifado, day, compra ? "NFE" : "TRF", "E", qty, valor,
+                movement(e.record, {s.material, s.almoxarifado, day, compra ? "NFE" : "TRF", "E", qty, valor,
                             compra ? std::optional<qint64>(++nota) : doc,
                             compra ? std::optional<int>(cal_.year(e.age)) : ano, std::nullopt});
                 break;
@@ -451,13 +551,14 @@ void Generator::ledger() {
                 v = q <= 0 ? 0.0 : money(v - valor);
                 const char* especie = e.kind == Kind::Requisicao ? "REQ" : e.kind == Kind::Venda ? "NFS" : "TRF";
                 const std::optional<int> co = e.objetoCusto ? std::optional<int>(e.objetoCusto) : std::nullopt;
-                w.movement({s.material, s.almoxarifado, day, especie, "S", qty, valor, doc, ano, co});
+                movement(e.record, {s.material, s.almoxarifado, day, especie, "S", qty, valor, doc, ano, co});
                 break;
             }
             }
         }
     }
-    writtenMovements_ = w.movements();
+    execOrThrow(db_, insertTrigger);
+    writtenMovements_ = id;
     events_.clear();
     events_.shrink_to_fit();
 }

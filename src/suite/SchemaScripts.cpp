@@ -6,6 +6,7 @@
 
 #include "suite/SizeRules.h"
 #include "suite/SuiteDdl.h"
+#include "suite/SuiteDdlServer.h"
 #include "suite/SuiteSchemas.h"
 
 namespace suite {
@@ -24,6 +25,7 @@ const std::vector<SchemaScript>& schemaScripts() {
         // Declared sizes hold. The size rules are built from the catalogue
         // after the scripts of every upgrade (suite/SizeRules.h).
         v.push_back({kSizeRulesVersion, "MAIN", "-- size rules of every table"});
+        appendKeptFigureTables(v);
         return v;
     }();
     return scripts;

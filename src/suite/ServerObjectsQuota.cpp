@@ -60,14 +60,17 @@ void quota(sqlite3_context* ctx, int argc, sqlite3_value** argv, const char* obj
 
         double consumed = 0;
         if (figure == Figure::Consumido || figure == Figure::Saldo) {
+            // The cost object's running consumption in the company at the
+            // period's end less at its start: two index searches.
             Sql q(c.session(),
-                  "SELECT COALESCE(SUM(C.QUANTIDADE), 0)"
-                  "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS C INDEXED BY IX_CONTA_CORRENTE_REQUISICAO"
-                  " WHERE C.CODIGO_MATERIAL = ?1 AND C.CODIGO_OBJETO_CUSTO = ?2"
-                  "   AND C.DATA_SALDO >= ?3 AND C.DATA_SALDO < ?4"
-                  "   AND C.OPERACAO = 'S' AND C.ESPECIE = 'REQ'"
-                  "   AND C.CODIGO_ALMOXARIFADO IN (SELECT A.CODIGO_ALMOXARIFADO FROM ORBEX_MAT.ALMOXARIFADO AS A"
-                  "                                  WHERE A.CODIGO_EMPRESA = ?5)");
+                  "SELECT COALESCE((SELECT OBJETO_CONSUMO_ACUMULADO"
+                  "                   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_OBJETO_EMPRESA"
+                  "                  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA = ?5"
+                  "                    AND DATA_SALDO < ?4 ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1), 0)"
+                  "     - COALESCE((SELECT OBJETO_CONSUMO_ACUMULADO"
+                  "                   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_OBJETO_EMPRESA"
+                  "                  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA = ?5"
+                  "                    AND DATA_SALDO < ?3 ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1), 0)");
             q.bind(1, *material).bind(2, *costObject).bind(3, from).bind(4, until).bind(5, *company);
             consumed = q.scalar().value_or(0);
             if (figure == Figure::Consumido) return c.result(consumed);
@@ -78,7 +81,7 @@ void quota(sqlite3_context* ctx, int argc, sqlite3_value** argv, const char* obj
               "  FROM ORBEX_MAT.ITEM_REQUISICAO AS I INDEXED BY IX_ITEM_REQUISICAO_APROVADO"
               "  CROSS JOIN ORBEX_MAT.REQUISICAO AS R"
               "    ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
-              " WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_OBJETO_CUSTO = ?2"
+              " WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_OBJETO_CUSTO = ?2 AND I.REQUISICAO_ABERTA = 1"
               "   AND I.QUANTIDADE_APROVADA - COALESCE(I.QUANTIDADE_RETIRADA, 0) > 0"
               "   AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
               "   AND R.CODIGO_EMPRESA = ?5 AND R.DATA >= ?3 AND R.DATA < ?4");

@@ -19,24 +19,22 @@ double stockOnHand(Session& s, double material, double warehouse, double until) 
     return q.scalar().value_or(0);
 }
 
+// What a company issued of a material up to the end of the day before
+// `until`: its running balance of issues, one index search.
+static double companyIssues(Session& s, double material, double company, double until) {
+    Sql q(s,
+          "SELECT EMPRESA_SAIDA_ACUMULADA"
+          "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_EMPRESA"
+          " WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND DATA_SALDO < ?3"
+          " ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1");
+    q.bind(1, material).bind(2, company).bind(3, until);
+    return q.scalar().value_or(0);
+}
+
 double consumption(Session& s, double material, double company, double from, double until) {
     if (from >= until) return 0;
-    // Per warehouse of the company: issues up to `until` less issues up to `from`.
-    Sql q(s,
-          "SELECT COALESCE(SUM("
-          "         COALESCE((SELECT X.SAIDA_ACUMULADA FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS X"
-          "                          INDEXED BY IX_CONTA_CORRENTE_SALDO"
-          "                    WHERE X.CODIGO_MATERIAL = ?1 AND X.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO"
-          "                      AND X.DATA_SALDO < ?4"
-          "                    ORDER BY X.DATA_SALDO DESC, X.rowid DESC LIMIT 1), 0)"
-          "       - COALESCE((SELECT X.SAIDA_ACUMULADA FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS X"
-          "                          INDEXED BY IX_CONTA_CORRENTE_SALDO"
-          "                    WHERE X.CODIGO_MATERIAL = ?1 AND X.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO"
-          "                      AND X.DATA_SALDO < ?3"
-          "                    ORDER BY X.DATA_SALDO DESC, X.rowid DESC LIMIT 1), 0)), 0)"
-          "  FROM ORBEX_MAT.ALMOXARIFADO AS A WHERE A.CODIGO_EMPRESA = ?2");
-    q.bind(1, material).bind(2, company).bind(3, from).bind(4, until);
-    return q.scalar().value_or(0);
+    // Issues of the company's warehouses up to `until` less those up to `from`.
+    return companyIssues(s, material, company, until) - companyIssues(s, material, company, from);
 }
 
 double companyOrCurrent(const Call& c, int i) {
@@ -73,7 +71,7 @@ double reserved(Session& s, double material, double warehouse, std::optional<dou
           "  FROM ORBEX_MAT.ITEM_REQUISICAO AS I INDEXED BY IX_ITEM_REQUISICAO_A_RETIRAR"
           "  CROSS JOIN ORBEX_MAT.REQUISICAO AS R"
           "    ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
-          " WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_ALMOXARIFADO = ?2"
+          " WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_ALMOXARIFADO = ?2 AND I.REQUISICAO_ABERTA = 1"
           "   AND I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0) > 0"
           "   AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
           "   AND NOT (I.ANO_REQUISICAO IS ?3 AND I.NUMERO_REQUISICAO IS ?4)");
@@ -139,8 +137,8 @@ void fnQuantidadeConvertida(sqlite3_context* ctx, int argc, sqlite3_value** argv
 
 // Moving average unit cost of a material in a company at the end of the
 // date's day: the stock value of the company's warehouses over their stock
-// quantity, from the running balances of the last ledger row of each
-// warehouse. Exits leave at the average cost (the ledger values an exit
+// quantity, from the company's running balances of its last ledger row
+// before the next day (one index search). Exits leave at the average cost (the ledger values an exit
 // written without a value), so an exit never moves the average and a receipt
 // of q units at total value v turns an average a over a stock of s units into
 // (s * a + v) / (s + q). When the company holds no stock (or less than none),
@@ -156,26 +154,20 @@ void fnCustoMedio(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const double until = dayOf(*date) + 1;
         {
             Sql stock(c.session(),
-                      "SELECT SUM(C.SALDO_QUANTIDADE), SUM(C.SALDO_VALOR)"
-                      "  FROM ORBEX_MAT.ALMOXARIFADO AS A"
-                      "  CROSS JOIN ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS C"
-                      "    ON C.rowid = (SELECT X.rowid FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS X"
-                      "                         INDEXED BY IX_CONTA_CORRENTE_SALDO"
-                      "                   WHERE X.CODIGO_MATERIAL = ?1"
-                      "                     AND X.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND X.DATA_SALDO < ?3"
-                      "                   ORDER BY X.DATA_SALDO DESC, X.rowid DESC LIMIT 1)"
-                      " WHERE A.CODIGO_EMPRESA = ?2");
+                      "SELECT EMPRESA_SALDO_QUANTIDADE, EMPRESA_SALDO_VALOR"
+                      "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_EMPRESA"
+                      " WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND DATA_SALDO < ?3"
+                      " ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1");
             stock.bind(1, *material).bind(2, company).bind(3, until);
             if (stock.next() && !stock.isNull(0) && stock.number(0) > 0)
                 return c.result(stock.number(1) / stock.number(0));
         }
         Sql lastEntry(c.session(),
-                      "SELECT CAST(E.VALOR AS REAL) / E.QUANTIDADE"
-                      "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE AS E INDEXED BY IX_CONTA_CORRENTE_ENTRADA"
-                      "  CROSS JOIN ORBEX_MAT.ALMOXARIFADO AS A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
-                      " WHERE E.CODIGO_MATERIAL = ?1 AND E.OPERACAO = 'E' AND E.QUANTIDADE > 0"
-                      "   AND E.DATA_SALDO < ?3 AND A.CODIGO_EMPRESA = ?2"
-                      " ORDER BY E.DATA_SALDO DESC, E.rowid DESC LIMIT 1");
+                      "SELECT CAST(VALOR AS REAL) / QUANTIDADE"
+                      "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_EMPRESA_ENTRADA"
+                      " WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND OPERACAO = 'E' AND QUANTIDADE > 0"
+                      "   AND DATA_SALDO < ?3"
+                      " ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1");
         lastEntry.bind(1, *material).bind(2, company).bind(3, until);
         c.result(lastEntry.scalar().value_or(0));
     });

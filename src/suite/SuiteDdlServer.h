@@ -8,4 +8,6 @@
 
 namespace suite {
 void appendServerObjectTables(std::vector<SchemaScript>& out);
+// Figures kept per company and the open-requisition flag of items (version 5).
+void appendKeptFigureTables(std::vector<SchemaScript>& out);
 }

@@ -12,6 +12,7 @@
 #include "suite/Installation.h"
 #include "suite/Session.h"
 #include "suite/SchemaScripts.h"
+#include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
 
 namespace testsupport {
@@ -36,21 +37,105 @@ void TempSuiteFolder::execRaw(const char* sql) const {
     }
 }
 
+namespace {
+
+constexpr int kServerObjectsVersion = 3;
+constexpr int kKeptFiguresVersion = 5;
+
+struct RawFolder {
+    sqlite3* db = nullptr;
+    explicit RawFolder(const QString& folder) {
+        if (sqlite3_open(QDir(folder).filePath(QString::fromLatin1(suite::kMainFile)).toUtf8().constData(), &db) !=
+            SQLITE_OK)
+            throw std::runtime_error("cannot open the folder");
+        // The size rules call the engine's refusal; nothing else of the suite.
+        suite::registerSizeRefusal(db);
+        for (const QString& schema : suite::schemaNames())
+            exec("ATTACH DATABASE '" + QDir(folder).filePath(suite::schemaFileName(schema)).toStdString() + "' AS \"" +
+                 schema.toStdString() + "\"");
+    }
+    ~RawFolder() { sqlite3_close(db); }
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const std::string m = err ? err : "error";
+            sqlite3_free(err);
+            throw std::runtime_error(m + "\n" + sql.substr(0, 300));
+        }
+    }
+};
+
+}  // namespace
+
+void execOnFolder(const QString& folder, const std::string& sql) { RawFolder(folder).exec(sql); }
+
+void makeFolderBeforeKeptFigures(const QString& folder) {
+    RawFolder f(folder);
+    f.exec("BEGIN");
+    for (const char* trigger :
+         {"TG_CONTA_CORRENTE_SALDO_INSERT", "TG_CONTA_CORRENTE_SALDO_VALOR", "TG_CONTA_CORRENTE_SALDO_LUGAR",
+          "TG_CONTA_CORRENTE_SALDO_DELETE", "TG_CONTA_CORRENTE_EMPRESA", "TG_ALMOXARIFADO_EMPRESA",
+          "TG_ITEM_REQUISICAO_ABERTA_INSERT", "TG_ITEM_REQUISICAO_ABERTA_UPDATE", "TG_REQUISICAO_ABERTA_INSERT",
+          "TG_REQUISICAO_ABERTA_UPDATE"})
+        f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
+    for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_CONTA_CORRENTE_EMPRESA_ENTRADA",
+                              "IX_CONTA_CORRENTE_OBJETO_EMPRESA",
+                              "IX_ITEM_REQUISICAO_A_RETIRAR", "IX_ITEM_REQUISICAO_APROVADO"})
+        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
+    for (const char* column : {"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR",
+                               "EMPRESA_SAIDA_ACUMULADA", "OBJETO_CONSUMO_ACUMULADO"})
+        f.exec(std::string("ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE DROP COLUMN ") + column);
+    f.exec("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN REQUISICAO_ABERTA");
+    // The ledger's indexes and triggers of the version before, as its script
+    // made them (the statements that add and fill columns ran back then, and
+    // the indexes the later version kept are there).
+    for (const auto& script : suite::schemaScripts()) {
+        if (script.version != kServerObjectsVersion) continue;
+        const char* tail = script.sql;
+        while (tail && *tail) {
+            sqlite3_stmt* st = nullptr;
+            const char* next = nullptr;
+            if (sqlite3_prepare_v2(f.db, tail, -1, &st, &next) != SQLITE_OK) {
+                // Columns and indexes that are there already fail to compile.
+                sqlite3_finalize(st);
+                if (next == nullptr || next == tail) throw std::runtime_error(sqlite3_errmsg(f.db));
+                tail = next;
+                continue;
+            }
+            tail = next;
+            if (!st) continue;
+            const std::string text = sqlite3_sql(st);
+            const bool creates = text.find("CREATE INDEX") != std::string::npos ||
+                                 text.find("CREATE TRIGGER") != std::string::npos;
+            if (creates && sqlite3_step(st) != SQLITE_DONE) {
+                const std::string m = sqlite3_errmsg(f.db);
+                sqlite3_finalize(st);
+                throw std::runtime_error(m);
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    f.exec("PRAGMA main.user_version = " + std::to_string(kKeptFiguresVersion - 1));
+    f.exec("COMMIT");
+}
+
 void makeFolderBeforeSizeRules(const QString& folder) {
-    auto s = db::Connection::openOwnerSession(folder);
+    makeFolderBeforeKeptFigures(folder);
+    RawFolder raw(folder);
+    sqlite3* db = raw.db;
     std::string drops;
     sqlite3_stmt* st = nullptr;
     for (const QString& schema : suite::schemaNames()) {
         const std::string sql = "SELECT 'DROP TRIGGER \"" + schema.toStdString() + "\".\"' || name || '\"' FROM \"" +
                                 schema.toStdString() + "\".sqlite_master WHERE type = 'trigger' AND name LIKE 'SIZE$%'";
-        if (sqlite3_prepare_v2(s->db(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(s->db()));
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
         while (sqlite3_step(st) == SQLITE_ROW) drops += reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string(";");
         sqlite3_finalize(st);
     }
     drops += "PRAGMA main.user_version = " + std::to_string(suite::kSizeRulesVersion - 1) + ";";
-    if (sqlite3_exec(s->db(), drops.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(s->db()));
+    if (sqlite3_exec(db, drops.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 QString dbToolPath() {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 namespace suite {
 class Session;
@@ -30,6 +31,15 @@ private:
 // Turns a current folder into one the version before the size rules made,
 // rows and all, to test upgrades.
 void makeFolderBeforeSizeRules(const QString& folder);
+
+// Turns a current folder into one the version before the figures kept per
+// company made (its ledger triggers, indexes and columns), rows and all.
+void makeFolderBeforeKeptFigures(const QString& folder);
+
+// Runs statements on a folder of any version through plain SQLite (every
+// schema file attached, no server objects beyond the size rules' refusal),
+// for older folders that a session refuses to open.
+void execOnFolder(const QString& folder, const std::string& sql);
 
 // Path of the orbex-db tool built beside the tests.
 QString dbToolPath();
