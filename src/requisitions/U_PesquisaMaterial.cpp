@@ -93,7 +93,12 @@ TF_PesquisaMaterial::TF_PesquisaMaterial(QWidget* parent) : TF_PesquisaGlobal2(p
 }
 
 // The stock grid lets go of its source before the query goes.
-TF_PesquisaMaterial::~TF_PesquisaMaterial() { GridEstoqueMateriais->setDataSource(nullptr); }
+// The search list's handlers let go before the base deletes its query: the
+// query's end announces a change, and this dialog is no longer whole then.
+TF_PesquisaMaterial::~TF_PesquisaMaterial() {
+    DataSource1->disconnect(this);
+    GridEstoqueMateriais->setDataSource(nullptr);
+}
 
 void TF_PesquisaMaterial::FormShow() {
     TF_PesquisaGlobal2::FormShow();

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -68,7 +69,9 @@ QString cellText(const QVariant& v) {
     }
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<long long>(d)) && d > -1e15 && d < 1e15)
+        // Whole numbers print without a fraction; the range test comes first,
+        // as converting a number beyond it to an integer is undefined.
+        if (d > -1e15 && d < 1e15 && d == std::trunc(d))
             return QString::number(static_cast<long long>(d));
         return QString::number(d, 'g', 15);
     }

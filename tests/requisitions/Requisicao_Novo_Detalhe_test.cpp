@@ -390,8 +390,12 @@ TEST_F(Detalhes, ExitChecksRefuseUnknownValuesWithTheirMessage) {
             poe("DESC_OS_MANUTENCAO_INDUSTRIAL", QStringLiteral("antes"));
             poe("RAZAO_SOCIAL_CLIENTE", QStringLiteral("antes"));
             poe(c.campo, c.valor);
-            if (c.recusa) EXPECT_THROW((detalhe->*c.saida)(), db::Abort);
-            else EXPECT_NO_THROW((detalhe->*c.saida)());
+            // std::invoke rather than `(detalhe->*c.saida)()`: GCC 12's vptr
+            // check of that call, made on a member reached through a lambda's
+            // captured `this`, inspects a stack slot instead of the fixture
+            // and stops a sanitized run on a call that is sound.
+            if (c.recusa) EXPECT_THROW(std::invoke(c.saida, detalhe), db::Abort);
+            else EXPECT_NO_THROW(std::invoke(c.saida, detalhe));
             if (c.mensagem.isEmpty()) {
                 EXPECT_TRUE(messages.messages().isEmpty());
             } else {

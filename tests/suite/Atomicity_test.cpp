@@ -78,18 +78,29 @@ TEST_F(TwoFileTransaction, KilledBeforeCommitLeavesBothFilesAsTheyWere) {
 
 // A child commits the same increment to both files in a loop; it is killed at
 // moments spread over its work, often inside a commit. Both files must always
-// agree afterwards.
+// agree afterwards. The moments count from the child's first commit, so a
+// slow start (a loaded machine, an instrumented build) still leaves commits
+// to interrupt.
 TEST_F(TwoFileTransaction, KilledAtAnyMomentNeverCommitsOnlyOneFile) {
     for (int round = 0; round < 12; ++round) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(started[0]);
             auto s = folder_.ownerSession();
-            for (;;)
-                execOrDie(s->db(),
-                          "BEGIN IMMEDIATE; UPDATE ORBEX_MAT.CONTADOR SET V = V + 1;"
-                          " UPDATE ORBEX_FIS.CONTADOR SET V = V + 1; COMMIT;");
+            const char* increment =
+                "BEGIN IMMEDIATE; UPDATE ORBEX_MAT.CONTADOR SET V = V + 1;"
+                " UPDATE ORBEX_FIS.CONTADOR SET V = V + 1; COMMIT;";
+            execOrDie(s->db(), increment);
+            if (write(started[1], "s", 1) != 1) _exit(8);
+            for (;;) execOrDie(s->db(), increment);
         }
+        close(started[1]);
+        char c;
+        ASSERT_EQ(read(started[0], &c, 1), 1) << "round " << round;
+        close(started[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(40 + 17 * round));
         kill(pid, SIGKILL);
         int status = 0;

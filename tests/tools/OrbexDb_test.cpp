@@ -45,6 +45,29 @@ TEST(OrbexDbTool, InitSqlAndCsv) {
     EXPECT_EQ(user.out, QStringLiteral("PEDRO\n"));
 }
 
+// Whole numbers print whole up to the edge of exact integers and in
+// exponent form beyond it, however large the number (no integer conversion
+// of a number that does not fit).
+TEST(OrbexDbTool, NumbersPrintWholeOrWithAnExponent) {
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).filePath(QStringLiteral("db"));
+    ASSERT_EQ(runDbTool({QStringLiteral("init"), dir}).exitCode, 0);
+    const struct {
+        const char* sql;
+        const char* out;
+    } cases[] = {
+        {"select 999999999999999, -999999999999999 from dual", "999999999999999,-999999999999999\n"},
+        {"select 1e15, 2.5 from dual", "1e+15,2.5\n"},
+        {"select trunc(1e300), -1e300 from dual", "1e+300,-1e+300\n"},
+        {"select round(1e300, 2) from dual", "1e+300\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runDbTool({QStringLiteral("sql"), dir, QStringLiteral("--csv"), QString::fromUtf8(c.sql)});
+        EXPECT_EQ(r.exitCode, 0) << c.sql << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), c.out) << c.sql;
+    }
+}
+
 TEST(OrbexDbTool, FailuresAreOneLineAndNonZero) {
     QTemporaryDir tmp;
     const QString dir = QDir(tmp.path()).filePath(QStringLiteral("db"));

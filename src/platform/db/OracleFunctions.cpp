@@ -153,7 +153,11 @@ struct DayParts {
     double time;
 };
 
-DayParts dayParts(double d) {
+// A day number outside the calendar (years 1 to 9999) is refused with the
+// function's name rather than converted into a day it cannot name.
+DayParts dayParts(double d, const char* function) {
+    if (!suite::dateTimeFromDayNumber(d).isValid())
+        throw FormatError(QStringLiteral("%1: %2 is not a date").arg(QLatin1String(function), oracle::numberText(d)));
     const double whole = std::floor(d);
     return {QDate::fromJulianDay(static_cast<qint64>(whole) + 2415019), d - whole};
 }
@@ -403,7 +407,7 @@ void singleRowFinal(sqlite3_context* ctx) {
 // the target month is shorter; the time of day is kept.
 void fnAddMonths(Call c) {
     if (c.anyNull()) return sqlite3_result_null(c.ctx);
-    DayParts p = dayParts(*number(c[0], "ADD_MONTHS"));
+    DayParts p = dayParts(*number(c[0], "ADD_MONTHS"), "ADD_MONTHS");
     const int n = integer(*number(c[1], "ADD_MONTHS"));
     const QDate d = p.date;
     const QDate first = QDate(d.year(), d.month(), 1).addMonths(n);
@@ -415,15 +419,15 @@ void fnAddMonths(Call c) {
 
 void fnLastDay(Call c) {
     if (c.anyNull()) return sqlite3_result_null(c.ctx);
-    DayParts p = dayParts(*number(c[0], "LAST_DAY"));
+    DayParts p = dayParts(*number(c[0], "LAST_DAY"), "LAST_DAY");
     p.date = QDate(p.date.year(), p.date.month(), p.date.daysInMonth());
     resultNumber(c.ctx, dayNumber(p));
 }
 
 void fnMonthsBetween(Call c) {
     if (c.anyNull()) return sqlite3_result_null(c.ctx);
-    const DayParts a = dayParts(*number(c[0], "MONTHS_BETWEEN"));
-    const DayParts b = dayParts(*number(c[1], "MONTHS_BETWEEN"));
+    const DayParts a = dayParts(*number(c[0], "MONTHS_BETWEEN"), "MONTHS_BETWEEN");
+    const DayParts b = dayParts(*number(c[1], "MONTHS_BETWEEN"), "MONTHS_BETWEEN");
     const double months = (a.date.year() - b.date.year()) * 12.0 + (a.date.month() - b.date.month());
     const bool bothLast = a.date.day() == a.date.daysInMonth() && b.date.day() == b.date.daysInMonth();
     if (a.date.day() == b.date.day() || bothLast) return resultNumber(c.ctx, months);
