@@ -7,6 +7,10 @@
 // Then the list with only the "Expiradas" situation (its filter compares a
 // derived date with SYSDATE) against a plain SQLite statement of the same
 // rows with a constant date.
+// Then the list as the window reads it (the first rows on open, the rest in
+// batches): the default list (last 60 days, not attended) and a year with
+// every situation, the first screen and the whole, against the same
+// translated statement stepped through the plain SQLite C API.
 // Usage: bench_lista [SCALE]      (default 0.2: 20,000 requisitions)
 //        bench_lista --db DIR     (a folder made by orbex-db init --scale)
 #include <QCoreApplication>
@@ -23,6 +27,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/OracleDialect.h"
 #include "platform/db/Query.h"
 #include "requisitions/U_Requisicao_Registros.h"
 #include "suite/Installation.h"
@@ -79,6 +84,91 @@ int stepAll(sqlite3* db, const std::string& sql) {
     while (sqlite3_step(st) == SQLITE_ROW) ++n;
     sqlite3_finalize(st);
     return n;
+}
+
+// The list's parameters for a period and a situation.
+struct Situacao {
+    const char* nome;
+    int dias;
+    double atendida, cancelada, expirada;
+};
+
+void bindSituacao(db::Query& q, double empresa, const QDate& hoje, const Situacao& s) {
+    bindList(q, empresa, hoje);
+    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(QDateTime(hoje.addDays(-s.dias), QTime(0, 0)));
+    q.paramByName(QStringLiteral("ATENDIDA")).setValue(s.atendida);
+    q.paramByName(QStringLiteral("CANCELADA")).setValue(s.cancelada);
+    q.paramByName(QStringLiteral("EXPIRADA")).setValue(s.expirada);
+}
+
+// The list's statement as the engine runs it, stepped through the C API:
+// milliseconds to its first `screen` rows and to its end.
+std::pair<double, double> plainList(sqlite3* db, const db::Query& q, int screen, int* rows) {
+    const auto tr = db::OracleDialect::translate(q.sqlText());
+    const auto t0 = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, tr->sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_lista: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(st, i)).mid(1);
+        const db::Param* p = q.params().findParam(name);
+        const QVariant v = p ? p->value() : QVariant();
+        if (v.typeId() == QMetaType::QDateTime) sqlite3_bind_double(st, i, suite::dayNumberFromDateTime(v.toDateTime()));
+        else if (v.typeId() == QMetaType::QString) {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        } else if (v.isNull()) sqlite3_bind_null(st, i);
+        else sqlite3_bind_double(st, i, v.toDouble());
+    }
+    int n = 0;
+    double first = -1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_text(st, c);
+        if (++n == screen) first = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+    sqlite3_finalize(st);
+    const double whole = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    *rows = n;
+    return {first < 0 ? whole : first, whole};
+}
+
+// The window's way: open with the first rows, then the rest.
+void windowFigures(sqlite3* db, double empresa, const QDate& hoje) {
+    constexpr int kScreen = 60;
+    const Situacao situacoes[] = {
+        {"default list (60 days, not attended)", 60, 0, 0, 0},
+        {"a year, every situation", 365, 2, 1, 1},
+    };
+    for (const Situacao& s : situacoes) {
+        db::Query q;
+        q.setSql(requisicao::sqlRequisicoesMateriais());
+        q.setPacketRecords(kScreen);
+        bindSituacao(q, empresa, hoje, s);
+        std::vector<double> firsts, wholes, plainFirsts, plainWholes;
+        int rows = 0, plainRows = 0;
+        for (int run = 0; run < 5; ++run) {
+            q.close();
+            const auto t0 = Clock::now();
+            q.open();
+            firsts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            rows = q.recordCount();
+            wholes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            const auto [pf, pw] = plainList(db, q, kScreen, &plainRows);
+            plainFirsts.push_back(pf);
+            plainWholes.push_back(pw);
+        }
+        auto median = [](std::vector<double> v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double f = median(firsts), w = median(wholes), pf = median(plainFirsts), pw = median(plainWholes);
+        std::printf("%s: %d rows (plain %d); first %d rows %.1f ms, plain %.1f ms, ratio %.2f;"
+                    " whole %.1f ms, plain %.1f ms, ratio %.2f\n",
+                    s.nome, rows, plainRows, kScreen, f, pf, f / std::max(pf, 0.001), w, pw,
+                    w / std::max(pw, 0.001));
+    }
 }
 
 }  // namespace
@@ -138,6 +228,8 @@ int main(int argc, char** argv) {
     std::printf("list of company %.0f, 60 days, every situation: %d rows, median %.1f ms;"
                 " plain select %.1f ms; ratio %.1f\n",
                 empresa, rows, tLista, tSimples, tLista / std::max(tSimples, 0.001));
+
+    windowFigures(session->db(), empresa, hoje);
 
     // Only the expired requisitions: SYSDATE against a constant date.
     db::Query expiradas;

@@ -146,6 +146,9 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     // ---- data
     Q_Requisicao = consulta(this, "Q_Requisicao");
     Q_Requisicao->setCachedUpdates(true);
+    // A long list shows its first screen at once; the rest follows while the
+    // user already reads.
+    Q_Requisicao->setPacketRecords(60);
     UpdateSQL1 = nomeado(new db::UpdateSql(this), "UpdateSQL1");
     requisicao::configuraAtualizacaoCabecalho(*UpdateSQL1);
     Q_Requisicao->setUpdateObject(UpdateSQL1);

@@ -29,6 +29,8 @@ void execOrThrow(sqlite3* db, const std::string& sql) {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// Most pages each schema file may keep in a session's cache, in KiB.
+constexpr int kCachePagesKiB = 32 * 1024;
 
 std::string quoted(const QString& s) {
     std::string out = "'";
@@ -129,8 +131,13 @@ void Session::attachSchemas() {
         // The first reading of each file: a damaged or emptied one is named
         // here, not in some later statement's "file is not a database".
         try {
+            // Each file may keep up to kCachePagesKiB of its pages in this
+            // session (taken as read): the ledger's index searches of a long
+            // list then stay in memory instead of going back to the system
+            // for each page.
             execOrThrow(db_, "PRAGMA \"" + schema.toStdString() + "\".journal_mode = DELETE;"
-                             "PRAGMA \"" + schema.toStdString() + "\".synchronous = FULL;");
+                             "PRAGMA \"" + schema.toStdString() + "\".synchronous = FULL;"
+                             "PRAGMA \"" + schema.toStdString() + "\".cache_size = -" + std::to_string(kCachePagesKiB) + ";");
         } catch (const EngineError& e) {
             throw EngineError("schema file " + file + " of " + folder_.toStdString() + " cannot be read (" + e.what() +
                               "); restore the folder from a backup");

@@ -33,6 +33,8 @@ milliseconds readOnlyTimeLimit() { return timeLimit(); }
 void setReadOnlyTimeLimit(milliseconds limit) { timeLimit() = limit; }
 void setCancelWatcher(CancelWatcher* w) { watcher() = w; }
 
+bool watching() { return t_insideWatcher; }
+
 void requireNotWatching() {
     if (t_insideWatcher)
         throw DatabaseError(QStringLiteral("a query is still running: wait for it to end or cancel it"));
@@ -44,7 +46,8 @@ void ReadOnlyRun::start() {
     end();
     running_ = true;
     stop_ = Stop::None;
-    started_ = Clock::now();
+    paused_ = false;
+    started_ = blockingSince_ = Clock::now();
     deadline_ = started_ + timeLimit();
     nextPoll_ = started_ + kPollInterval;
     memoryAtStart_ = sqlite3_memory_used();
@@ -53,6 +56,15 @@ void ReadOnlyRun::start() {
 void ReadOnlyRun::end() {
     if (!running_) return;
     running_ = false;
+    if (watched_) {
+        watched_ = false;
+        if (CancelWatcher* w = watcher()) w->finished();
+    }
+}
+
+void ReadOnlyRun::pause() {
+    if (!running_) return;
+    paused_ = true;
     if (watched_) {
         watched_ = false;
         if (CancelWatcher* w = watcher()) w->finished();
@@ -93,7 +105,7 @@ int ReadOnlyRun::progress(void* self) {
     bool cancel = false;
     t_insideWatcher = true;
     try {
-        cancel = w->cancelRequested(std::chrono::duration_cast<milliseconds>(now - r.started_));
+        cancel = w->cancelRequested(std::chrono::duration_cast<milliseconds>(now - r.blockingSince_));
     } catch (...) {
         // A watcher that fails cannot tell the user's wish: the query goes on
         // to its time limit.
@@ -105,6 +117,11 @@ int ReadOnlyRun::progress(void* self) {
 }
 
 ReadOnlyRun::Step::Step(ReadOnlyRun& run, sqlite3* db) : db_(db) {
+    if (run.paused_) {
+        run.paused_ = false;
+        run.blockingSince_ = Clock::now();
+        run.nextPoll_ = run.blockingSince_ + kPollInterval;
+    }
     previousLength_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, composed::kMaxValueBytes);
     sqlite3_progress_handler(db, kProgressInstructions, &ReadOnlyRun::progress, &run);
 }

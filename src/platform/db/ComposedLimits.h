@@ -30,7 +30,8 @@ class CancelWatcher {
 public:
     virtual ~CancelWatcher() = default;
     // Called about every 50 ms while a read-only statement runs, with the
-    // time since it started; true stops it. It runs inside the engine: the
+    // time the caller has been blocked in it (since it started, or since it
+    // resumed after a pause); true stops it. It runs inside the engine: the
     // database may not be used until it returns (the layer refuses it).
     virtual bool cancelRequested(std::chrono::milliseconds elapsed) = 0;
     // The statement it was asked about ended (read, failed or stopped).
@@ -42,6 +43,8 @@ void setCancelWatcher(CancelWatcher* watcher);
 // Throws when the database is used from inside the cancel watcher, where the
 // engine is in the middle of a step.
 void requireNotWatching();
+// Whether the cancel watcher is running now (the database may not be used).
+bool watching();
 
 // One run of a read-only statement: its deadline, memory and value bounds,
 // and why the engine stopped it.
@@ -52,6 +55,11 @@ public:
     void start();
     // The run ended: read to its end, failed, reset or stopped.
     void end();
+    // The caller stops stepping for a while and lets the user work (a result
+    // read in batches between events): the watcher hears the run is no
+    // longer blocking, and asks again only once a later stretch of steps has
+    // itself run long. The time limit still counts from the first step.
+    void pause();
     // Why the last step was stopped, as the error to report; empty when it
     // was not stopped by these bounds.
     QString stopMessage() const;
@@ -75,9 +83,11 @@ private:
     static int progress(void* self);
 
     bool running_ = false;
+    bool paused_ = false;
     bool watched_ = false;  // the watcher was asked: it hears of the end
     Stop stop_ = Stop::None;
     std::chrono::steady_clock::time_point started_, deadline_, nextPoll_;
+    std::chrono::steady_clock::time_point blockingSince_;  // what the watcher is told
     long long memoryAtStart_ = 0;
 };
 

@@ -365,6 +365,10 @@ QString Statement::errorMessage(sqlite3* db) const {
     return stopped.isEmpty() ? composedErrorMessage(db) : stopped;
 }
 
+void Statement::pauseWatch() {
+    if (readOnly_) readOnly_->pause();
+}
+
 void Statement::reset() {
     running_ = false;
     if (readOnly_) readOnly_->end();

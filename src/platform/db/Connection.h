@@ -90,6 +90,9 @@ public:
     // Runs a statement or block that returns no rows; returns rows changed.
     int execute();
     void reset();
+    // The caller stops stepping for a while between batches of rows; a
+    // read-only statement's watcher is told it no longer blocks.
+    void pauseWatch();
 
     // Columns of a query (valid after prepare).
     int columnCount() const;

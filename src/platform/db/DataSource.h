@@ -2,6 +2,7 @@
 // The link between a query and whatever shows it (grid models, data-aware
 // controls): they observe a DataSource, never the query or the database.
 #include <QObject>
+#include <exception>
 
 #include "platform/db/Query.h"
 
@@ -41,6 +42,13 @@ signals:
     // A row appeared at / left position `row` (0-based).
     void recordInserted(int row);
     void recordRemoved(int row);
+    // Rows of a result read in batches arrived at the end (count may be 0
+    // when the last batch found none); Query::allRowsRead tells whether more
+    // will come.
+    void recordsRead(int first, int count);
+    // Reading the rest of a result in the background failed; the rows read
+    // so far stay, nothing more comes.
+    void readFailed(std::exception_ptr error);
 
 private:
     friend class Query;

@@ -107,6 +107,8 @@ void* Database::detachHandle() {
 
 void Database::startTransaction() {
     if (inTransaction_) throw DatabaseError(QStringLiteral("a transaction is already active on %1").arg(alias_));
+    // A rollback would end the reads of results still arriving: they finish first.
+    for (Query* q : QList<Query*>(datasets_)) q->fetchAll();
     connection().begin();
     inTransaction_ = true;
     conn_->setTransactionExpected(true);

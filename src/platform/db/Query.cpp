@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <QTimer>
 #include <algorithm>
+#include <climits>
 
+#include "platform/db/ComposedLimits.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -48,6 +51,15 @@ private:
 void fire(const std::function<void(Query&)>& event, Query& q) {
     if (event) event(q);
 }
+
+using Clock = std::chrono::steady_clock;
+
+// How long one background batch reads before it lets the events through:
+// short enough that typing and scrolling stay smooth while rows arrive.
+constexpr std::chrono::milliseconds kBatchSlice{25};
+// Rows a synchronous read past the rows read so far takes at least (a move
+// to the next row, a row asked for by a reader).
+constexpr int kStepRows = 64;
 
 }  // namespace
 
@@ -126,14 +138,19 @@ void Query::open() {
     bindParams(*st);
     if (!st->isQuery())
         throw DatabaseError(QStringLiteral("%1: o comando não devolve registros").arg(who()));
+    bool complete = true;
     try {
         buildFields(*st);
-        fetch(*st);
+        startFetch(*st);
+        complete = readRows(*st, packetRecords_ > 0 ? packetRecords_ : INT_MAX, Clock::time_point::max());
     } catch (...) {
+        untyped_.clear();
         dropFields();
         rows_.reset(0);
         throw;
     }
+    if (complete) finishFetch();
+    else keepReading(std::move(st));
     registerWithDatabase();
     ++generation_;
     setState(DataSetState::Browse);
@@ -186,16 +203,26 @@ void Query::dropFields() {
     fields_.clear();
 }
 
-// Reads every row into the store: numbers as doubles, text and blobs as bytes
-// in the byte blocks; nothing else is built per cell. Columns without a declared
-// type take the type of their first non-null value.
-void Query::fetch(Statement& st) {
+// Prepares the store for a new result; columns without a declared type take
+// the type of their first non-null value.
+void Query::startFetch(Statement& st) {
     const int n = st.columnCount();
     rows_.reset(n);
-    std::vector<Field*> untyped;
+    untyped_.clear();
     for (int i = 0; i < n; ++i)
-        if (fields_[static_cast<size_t>(i)]->type_ == FieldType::Unknown) untyped.push_back(fields_[static_cast<size_t>(i)]);
-    while (st.next()) {
+        if (fields_[static_cast<size_t>(i)]->type_ == FieldType::Unknown) untyped_.push_back(fields_[static_cast<size_t>(i)]);
+    clearCalcCache();
+}
+
+// Reads rows into the store until the result ends (returns true), `maxRows`
+// rows were read or the clock passes `until`: numbers as doubles, text and
+// blobs as bytes in the byte blocks; nothing else is built per cell.
+bool Query::readRows(Statement& st, int maxRows, Clock::time_point until) {
+    const int n = rows_.columns();
+    const bool timed = until != Clock::time_point::max();
+    for (int read = 0; read < maxRows; ++read) {
+        if (timed && (read & 15) == 0 && read > 0 && Clock::now() >= until) return false;
+        if (!st.next()) return true;
         Cell* row = rows_.appendRow();
         for (int i = 0; i < n; ++i) {
             Cell& c = row[i];
@@ -210,8 +237,8 @@ void Query::fetch(Statement& st) {
             default: c = Cell::null(); break;
             }
         }
-        if (!untyped.empty()) {
-            for (auto it = untyped.begin(); it != untyped.end();) {
+        if (!untyped_.empty()) {
+            for (auto it = untyped_.begin(); it != untyped_.end();) {
                 const Cell& c = row[(*it)->column_];
                 if (c.kind == CellKind::Null) {
                     ++it;
@@ -220,17 +247,127 @@ void Query::fetch(Statement& st) {
                 (*it)->type_ = c.kind == CellKind::Number ? FieldType::Float
                                : c.kind == CellKind::Text ? FieldType::String
                                                           : FieldType::Blob;
-                it = untyped.erase(it);
+                it = untyped_.erase(it);
             }
         }
     }
-    for (Field* f : untyped) f->type_ = FieldType::String;
-    clearCalcCache();
+    return false;
+}
+
+// The whole result is in: columns that never held a value are text.
+void Query::finishFetch() {
+    for (Field* f : untyped_) f->type_ = FieldType::String;
+    untyped_.clear();
+}
+
+// The rest of the result comes in the background.
+void Query::keepReading(std::unique_ptr<Statement> st) {
+    st->pauseWatch();
+    pending_ = std::move(st);
+    if (!batchTimer_) {
+        batchTimer_ = new QTimer(this);
+        batchTimer_->setSingleShot(true);
+        connect(batchTimer_, &QTimer::timeout, this, &Query::readBatch);
+    }
+    batchTimer_->start(0);
+}
+
+// Forgets the rows still to come (the statement is let go, and its lock).
+void Query::stopFetching() {
+    if (batchTimer_) batchTimer_->stop();
+    pending_.reset();
+}
+
+// Tells the readers about rows appended from position `first`.
+void Query::rowsArrived(int first) {
+    const int count = rows_.count() - first;
+    notify([first, count](DataSource& s) { emit s.recordsRead(first, count); });
+}
+
+// Reads the next rows now (at least a few, or the rest when that is quicker
+// to say); returns whether any arrived.
+bool Query::readMore() {
+    if (!pending_) return false;
+    const int first = rows_.count();
+    bool complete = false;
+    try {
+        complete = readRows(*pending_, kStepRows, Clock::time_point::max());
+    } catch (...) {
+        stopFetching();
+        finishFetch();
+        rowsArrived(first);
+        throw;
+    }
+    if (complete) {
+        stopFetching();
+        finishFetch();
+    } else {
+        pending_->pauseWatch();
+    }
+    rowsArrived(first);
+    return rows_.count() > first;
+}
+
+void Query::fetchAll() {
+    if (!pending_) return;
+    const int first = rows_.count();
+    try {
+        readRows(*pending_, INT_MAX, Clock::time_point::max());
+    } catch (...) {
+        stopFetching();
+        finishFetch();
+        rowsArrived(first);
+        throw;
+    }
+    stopFetching();
+    finishFetch();
+    rowsArrived(first);
+}
+
+// One background slice. It waits while the engine is busy with another
+// query's step (a cancel window's events run inside it) and while the rows
+// are being read or changed in place.
+void Query::readBatch() {
+    if (!pending_) return;
+    if (watching() || state_ != DataSetState::Browse || cur_.peek != kNoSlot || cur_.peekEdit) {
+        batchTimer_->start(20);
+        return;
+    }
+    const int first = rows_.count();
+    bool complete = false;
+    try {
+        complete = readRows(*pending_, INT_MAX, Clock::now() + kBatchSlice);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        stopFetching();
+        finishFetch();
+        rowsArrived(first);
+        notify([error](DataSource& s) { emit s.readFailed(error); });
+        return;
+    }
+    if (complete) {
+        stopFetching();
+        finishFetch();
+    } else {
+        pending_->pauseWatch();
+        batchTimer_->start(0);
+    }
+    rowsArrived(first);
+}
+
+int Query::recordCount() const {
+    if (!isActive()) return 0;
+    // Reading the rest does not change the result, only how much of it is
+    // in memory: the count is of the whole result.
+    if (pending_) const_cast<Query*>(this)->fetchAll();
+    return rows_.count();
 }
 
 void Query::close() {
     if (!isActive()) return;
     fire(beforeClose, *this);
+    stopFetching();
+    untyped_.clear();
     setState(DataSetState::Inactive);
     editBuf_.clear();
     cur_.editBuffer = nullptr;
@@ -263,14 +400,26 @@ void Query::refresh() {
     auto st = connection().prepare(sqlText(), execMode_);
     bindParams(*st);
     // Field types stay as they were; a failure leaves the old rows in place.
+    // The old result's rows still to come stay with it until the new one is in.
+    if (batchTimer_) batchTimer_->stop();
+    std::unique_ptr<Statement> oldPending = std::move(pending_);
+    std::vector<Field*> oldUntyped = std::move(untyped_);
     detail::RowStore old = std::move(rows_);
+    bool complete = true;
     try {
         buildFields(*st);
-        fetch(*st);
+        startFetch(*st);
+        // Every row up to the current one, so the position still means it.
+        const int wanted = packetRecords_ > 0 ? std::max(packetRecords_, keep + 1) : INT_MAX;
+        complete = readRows(*st, wanted, Clock::time_point::max());
     } catch (...) {
         rows_ = std::move(old);
+        untyped_ = std::move(oldUntyped);
+        if (oldPending) keepReading(std::move(oldPending));
         throw;
     }
+    if (complete) finishFetch();
+    else keepReading(std::move(st));
     ++generation_;
     const int count = rows_.count();
     cur_.pos = count == 0 ? -1 : std::min(std::max(keep, 0), count - 1);
@@ -457,6 +606,7 @@ void Query::first() {
 void Query::last() {
     checkActive();
     checkBrowseMode();
+    fetchAll();
     fire(beforeScroll, *this);
     cur_.pos = rows_.count() - 1;
     eof_ = true;
@@ -470,6 +620,8 @@ int Query::moveBy(int distance) {
     if (state_ == DataSetState::Inactive) checkActive();
     if (cur_.editing) checkBrowseMode();
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+    while (pending_ && distance > 0 && cur_.pos + distance >= rows_.count() && readMore()) {
+    }
     fire(beforeScroll, *this);
     const int count = rows_.count();
     int target = cur_.pos + distance;
@@ -496,6 +648,8 @@ void Query::prior() { moveBy(-1); }
 void Query::setRecNo(int recNo) {
     checkActive();
     checkBrowseMode();
+    while (pending_ && recNo > rows_.count() && readMore()) {
+    }
     const int count = rows_.count();
     if (count == 0) return;
     const int target = std::clamp(recNo, 1, count) - 1;
@@ -575,8 +729,8 @@ bool Query::locate(const QStringList& names, const QVariantList& values, LocateO
         }
         return true;
     };
-    const int count = rows_.count();
-    for (int pos = 0; pos < count; ++pos) {
+    // Rows still to come are read as the search reaches them.
+    for (int pos = 0; pos < rows_.count() || readMore(); ++pos) {
         if (matches(pos)) {
             moveTo(pos);
             return true;
@@ -588,6 +742,8 @@ bool Query::locate(const QStringList& names, const QVariantList& values, LocateO
 // ---- row scope -----------------------------------------------------------
 
 Query::RowScope::RowScope(Query& q, int row) : q_(q), prevSlot_(q.cur_.peek), prevEdit_(q.cur_.peekEdit) {
+    while (q.isActive() && q.pending_ && row >= q.rows_.count() && q.readMore()) {
+    }
     if (!q.isActive() || row < 0 || row >= q.rows_.count())
         throw DatabaseError(QStringLiteral("%1: registro %2 fora da consulta").arg(q.who()).arg(row));
     const Slot s = q.rows_.slotAt(row);
@@ -618,6 +774,7 @@ void Query::checkCanModify() const {
 void Query::edit() {
     if (editing(state_)) return;
     checkCanModify();
+    fetchAll();  // rows arriving while a row is edited would need the edit to follow them
     if (rows_.count() == 0) return insert();
     fire(beforeEdit, *this);
     editSlot_ = currentSlot();
@@ -636,6 +793,7 @@ void Query::append() { startInsert(true); }
 void Query::startInsert(bool atEnd) {
     checkCanModify();
     checkBrowseMode();
+    fetchAll();
     fire(beforeInsert, *this);
     fire(beforeScroll, *this);
     const Slot s = rows_.newSlot();
@@ -749,6 +907,7 @@ void Query::remove() {
     if (rows_.count() == 0)
         throw DatabaseError(QStringLiteral("%1: não há registro para excluir").arg(who()));
     checkCanModify();
+    fetchAll();
     fire(beforeDelete, *this);
     fire(beforeScroll, *this);
     const Slot s = currentSlot();
@@ -826,6 +985,7 @@ UpdateStatus Query::updateStatus() const {
 void Query::applyUpdates() {
     checkActive();
     checkBrowseMode();
+    fetchAll();  // a rollback to the savepoint would end a read still going on
     if (changes_.empty()) return;
     UpdateSql* u = updateObject();
     if (!u) throw DatabaseError(QStringLiteral("%1: não há objeto de atualização").arg(who()));

@@ -1,13 +1,15 @@
 #pragma once
 // A dataset on one statement of a Database reached by its alias: SQL held as
-// lines with named parameters, every row fetched on open (so recordCount is
-// exact), typed fields, navigation, the edit states, calculated fields,
+// lines with named parameters, every row fetched on open or, for a list, the
+// first rows on open and the rest in the background (recordCount is exact
+// either way: it reads what is left), typed fields, navigation, the edit states, calculated fields,
 // bookmarks and cached updates applied through an UpdateSql. Data-aware
 // readers observe it through DataSource objects.
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/Params.h"
 #include "platform/db/RowStore.h"
+
+class QTimer;
 
 namespace db {
 
@@ -71,6 +75,22 @@ public:
     void setExecMode(ExecMode mode) { execMode_ = mode; }
     ExecMode execMode() const { return execMode_; }
 
+    // ---- reading the result in batches
+    // 0 (the default): open reads every row. n > 0: open reads the first n
+    // rows and the rest arrive in the background, one short slice at a time
+    // between events, until all are read; the query never waits for a reader
+    // to ask for them, so it holds the database's read lock only while it
+    // reads. Whatever needs the whole result (recordCount, last, locate past
+    // the rows read, reading a row not yet read, edits, refresh) reads the
+    // rest first.
+    void setPacketRecords(int rows) { packetRecords_ = rows < 0 ? 0 : rows; }
+    int packetRecords() const { return packetRecords_; }
+    bool allRowsRead() const { return !pending_; }
+    int rowsRead() const { return isActive() ? rows_.count() : 0; }
+    // Reads the rows still to come now; a failure propagates, the rows read
+    // so far stay and nothing more is read.
+    void fetchAll();
+
     // ---- opening
     void open();
     void close();
@@ -111,8 +131,9 @@ public:
     int moveBy(int distance);  // returns the distance moved
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    int recordCount() const { return isActive() ? rows_.count() : 0; }
-    bool isEmpty() const { return recordCount() == 0; }
+    // Reads the rows still to come first.
+    int recordCount() const;
+    bool isEmpty() const { return rowsRead() == 0; }  // a pending result has rows
     int recNo() const { return cur_.pos + 1; }  // 1-based; 0 without a record
     void setRecNo(int recNo);
     bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = {});
@@ -205,7 +226,14 @@ private:
     void checkActive() const;
     void checkCanModify() const;
     void bindParams(Statement& st) const;
-    void fetch(Statement& st);
+    void startFetch(Statement& st);
+    bool readRows(Statement& st, int maxRows, std::chrono::steady_clock::time_point until);
+    void finishFetch();
+    void keepReading(std::unique_ptr<Statement> st);
+    void stopFetching();
+    bool readMore();
+    void readBatch();
+    void rowsArrived(int first);
     void buildFields(Statement& st);
     void dropFields();
     Field* storedField(const QString& name, Field::Kind kind) const;
@@ -235,6 +263,12 @@ private:
     bool autoCalcFields_ = true;
 
     detail::RowStore rows_;
+    // Batches: the statement whose rows are still to come, the columns still
+    // waiting for a value to take their type from, and the background timer.
+    int packetRecords_ = 0;
+    std::unique_ptr<Statement> pending_;
+    std::vector<Field*> untyped_;
+    QTimer* batchTimer_ = nullptr;
     detail::ActiveRecord cur_;  // current position and what the fields read
     bool bof_ = true;
     bool eof_ = true;

@@ -1,6 +1,7 @@
 #include "platform/db/QueryTableModel.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DisplayFormat.h"
@@ -19,6 +20,8 @@ QueryTableModel::QueryTableModel(DataSource* source, QObject* parent)
         connect(source, &DataSource::stateChanged, this, &QueryTableModel::onStateChanged);
         connect(source, &DataSource::recordInserted, this, &QueryTableModel::onInserted);
         connect(source, &DataSource::recordRemoved, this, &QueryTableModel::onRemoved);
+        connect(source, &DataSource::recordsRead, this, &QueryTableModel::onRead);
+        connect(source, &DataSource::readFailed, this, [this](std::exception_ptr e) { reportLater(e); });
     }
     rebuild();
 }
@@ -52,7 +55,7 @@ void QueryTableModel::rebuild() {
             fields_.push_back(&f);
         }
     }
-    rows_ = active ? q->recordCount() : 0;
+    rows_ = active ? q->rowsRead() : 0;
 }
 
 Field* QueryTableModel::fieldAt(int column) const {
@@ -83,7 +86,8 @@ QString QueryTableModel::footerText(int column) const {
     const GridColumn& c = columns_[column];
     Query* q = query();
     Field* f = fieldAt(column);
-    if (c.footer == FooterKind::None || !q || !q->isActive()) return {};
+    // A sum of part of the rows would be a wrong figure: none until all are read.
+    if (c.footer == FooterKind::None || !q || !q->isActive() || !q->allRowsRead()) return {};
     double total = 0;
     if (c.footer == FooterKind::Count) {
         total = q->recordCount();
@@ -101,6 +105,21 @@ QString QueryTableModel::footerText(int column) const {
         }
     }
     return DisplayFormat::formatFloat(c.footerFormat, total);
+}
+
+void QueryTableModel::onRead(int first, int count) {
+    Query* q = query();
+    if (!q || !q->isActive() || !source_->enabled()) return;
+    // Rows arrive at the end; a model that already counts them (rebuilt
+    // meanwhile) only needs to hear that the result is complete.
+    const int from = std::max(first, rows_);
+    const int to = first + count;
+    if (to > from) {
+        beginInsertRows({}, from, to - 1);
+        rows_ = to;
+        endInsertRows();
+    }
+    if (q->allRowsRead()) emit allRowsRead();
 }
 
 int QueryTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

@@ -83,6 +83,8 @@ signals:
     // does not convert; emitted once the view's request is over, so that
     // whoever shows the model can report it.
     void readFailed(std::exception_ptr error);
+    // The query's last rows arrived (its footers can now be summed).
+    void allRowsRead();
 
 private:
     void reportLater(std::exception_ptr e) const;
@@ -91,6 +93,7 @@ private:
     void onDataChanged(Field* field);
     void onInserted(int row);
     void onRemoved(int row);
+    void onRead(int first, int count);
     void onStateChanged();
     Query* query() const { return source_ ? source_->dataSet() : nullptr; }
 

@@ -58,6 +58,7 @@ void DBGrid::setDataSource(db::DataSource* source) {
         connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::afterReset);
         connect(model_, &db::QueryTableModel::readFailed, this, [](std::exception_ptr e) { ExceptionHook::handle(e); });
         connect(model_, &QAbstractItemModel::rowsInserted, this, &DBGrid::refreshFooter);
+        connect(model_, &db::QueryTableModel::allRowsRead, this, &DBGrid::refreshFooter);
         connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
             refreshFooter();
             syncToQuery();
