@@ -284,14 +284,14 @@ void Query::rowsArrived(int first) {
     notify([first, count](DataSource& s) { emit s.recordsRead(first, count); });
 }
 
-// Reads the next rows now (at least a few, or the rest when that is quicker
-// to say); returns whether any arrived.
-bool Query::readMore() {
+// Reads up to `maxRows` rows still to come now; returns whether any arrived.
+// A failure ends the reading: the rows read so far stay and it propagates.
+bool Query::readNow(int maxRows) {
     if (!pending_) return false;
     const int first = rows_.count();
     bool complete = false;
     try {
-        complete = readRows(*pending_, kStepRows, Clock::time_point::max());
+        complete = readRows(*pending_, maxRows, Clock::time_point::max());
     } catch (...) {
         stopFetching();
         finishFetch();
@@ -308,21 +308,10 @@ bool Query::readMore() {
     return rows_.count() > first;
 }
 
-void Query::fetchAll() {
-    if (!pending_) return;
-    const int first = rows_.count();
-    try {
-        readRows(*pending_, INT_MAX, Clock::time_point::max());
-    } catch (...) {
-        stopFetching();
-        finishFetch();
-        rowsArrived(first);
-        throw;
-    }
-    stopFetching();
-    finishFetch();
-    rowsArrived(first);
-}
+// The next few rows, for a move or a read just past the rows read.
+bool Query::readMore() { return readNow(kStepRows); }
+
+void Query::fetchAll() { readNow(INT_MAX); }
 
 // One background slice. It waits while the engine is busy with another
 // query's step (a cancel window's events run inside it) and while the rows

@@ -231,6 +231,7 @@ private:
     void finishFetch();
     void keepReading(std::unique_ptr<Statement> st);
     void stopFetching();
+    bool readNow(int maxRows);
     bool readMore();
     void readBatch();
     void rowsArrived(int first);
