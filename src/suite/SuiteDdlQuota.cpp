@@ -48,11 +48,12 @@ UPDATE ORBEX_MAT.ITEM_REQUISICAO AS I
  WHERE R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO;
 
 -- Approved items of open requisitions still to be taken, by material, cost
--- object, company and date of the requisition (quota commitments).
+-- object, company and date of the requisition (quota commitments), with
+-- every column the commitment reads, so the items themselves are not read.
 DROP INDEX ORBEX_MAT.IX_ITEM_REQUISICAO_APROVADO;
 CREATE INDEX ORBEX_MAT.IX_ITEM_REQUISICAO_COTA ON ITEM_REQUISICAO
     (CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO, CODIGO_EMPRESA_REQUISICAO, DATA_REQUISICAO,
-     QUANTIDADE_APROVADA, QUANTIDADE_RETIRADA)
+     QUANTIDADE_APROVADA, QUANTIDADE_RETIRADA, REQUISICAO_ABERTA)
     WHERE REQUISICAO_ABERTA = 1 AND QUANTIDADE_APROVADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0;
 
 -- The cost object sequence, its order (date, then row id) and its balance:
