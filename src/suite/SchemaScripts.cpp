@@ -26,6 +26,7 @@ const std::vector<SchemaScript>& schemaScripts() {
         // after the scripts of every upgrade (suite/SizeRules.h).
         v.push_back({kSizeRulesVersion, "MAIN", "-- size rules of every table"});
         appendKeptFigureTables(v);
+        appendQuotaFigureTables(v);
         return v;
     }();
     return scripts;

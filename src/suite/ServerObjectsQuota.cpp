@@ -30,6 +30,28 @@ using objects::Sql;
 
 enum class Figure { Cota, Consumido, Requisitado, Saldo };
 
+// The figures of a period, over ?1 material, ?2 cost object, ?3 the
+// period's first day, ?4 the day after its last, ?5 company.
+#define CONSUMED_AT(day)                                                                                  \
+    "COALESCE((SELECT OBJETO_CONSUMO_ACUMULADO"                                                           \
+    "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_OBJETO_CONSUMO"              \
+    "  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA = ?5 AND DATA_SALDO < " \
+    day " ORDER BY DATA_SALDO DESC, ID_CONTA_CORRENTE_ESTOQUE DESC LIMIT 1), 0)"
+#define CONSUMED "(" CONSUMED_AT("?4") " - " CONSUMED_AT("?3") ")"
+#define REQUISITIONED                                                                                     \
+    "(SELECT COALESCE(SUM(QUANTIDADE_APROVADA - COALESCE(QUANTIDADE_RETIRADA, 0)), 0)"                     \
+    "   FROM ORBEX_MAT.ITEM_REQUISICAO INDEXED BY IX_ITEM_REQUISICAO_COTA"                                \
+    "  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA_REQUISICAO = ?5"        \
+    "    AND DATA_REQUISICAO >= ?3 AND DATA_REQUISICAO < ?4 AND REQUISICAO_ABERTA = 1"                     \
+    "    AND QUANTIDADE_APROVADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0)"
+constexpr const char* kConsumedSql = "SELECT " CONSUMED;
+constexpr const char* kRequisitionedSql = "SELECT " REQUISITIONED;
+// ?6 the quota.
+constexpr const char* kBalanceSql = "SELECT ?6 - " CONSUMED " - " REQUISITIONED;
+#undef CONSUMED_AT
+#undef CONSUMED
+#undef REQUISITIONED
+
 // First month of the quota period that holds `month`.
 int firstMonth(const QString& tipo, int month) {
     if (tipo == QLatin1String("B")) return month % 2 == 1 ? month : month - 1;
@@ -58,37 +80,27 @@ void quota(sqlite3_context* ctx, int argc, sqlite3_value** argv, const char* obj
         const double from = objects::monthStart(*year, firstMonth(row.text(1), *month));
         const double until = objects::addMonths(objects::monthStart(*year, *month), 1);
 
-        double consumed = 0;
-        if (figure == Figure::Consumido || figure == Figure::Saldo) {
-            // The cost object's running consumption in the company at the
-            // period's end less at its start: two index searches.
-            Sql q(c.session(),
-                  "SELECT COALESCE((SELECT OBJETO_CONSUMO_ACUMULADO"
-                  "                   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_OBJETO_EMPRESA"
-                  "                  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA = ?5"
-                  "                    AND DATA_SALDO < ?4 ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1), 0)"
-                  "     - COALESCE((SELECT OBJETO_CONSUMO_ACUMULADO"
-                  "                   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_OBJETO_EMPRESA"
-                  "                  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA = ?5"
-                  "                    AND DATA_SALDO < ?3 ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1), 0)");
+        // Each figure is one index search over the index alone: the cost
+        // object's running consumption in the company at the period's end
+        // less at its start, and the range of the commitment index of the
+        // company's requisitions dated in the period.
+        switch (figure) {
+        case Figure::Consumido: {
+            Sql q(c.session(), kConsumedSql);
             q.bind(1, *material).bind(2, *costObject).bind(3, from).bind(4, until).bind(5, *company);
-            consumed = q.scalar().value_or(0);
-            if (figure == Figure::Consumido) return c.result(consumed);
+            return c.result(q.scalar().value_or(0));
         }
-
-        Sql q(c.session(),
-              "SELECT COALESCE(SUM(I.QUANTIDADE_APROVADA - COALESCE(I.QUANTIDADE_RETIRADA, 0)), 0)"
-              "  FROM ORBEX_MAT.ITEM_REQUISICAO AS I INDEXED BY IX_ITEM_REQUISICAO_APROVADO"
-              "  CROSS JOIN ORBEX_MAT.REQUISICAO AS R"
-              "    ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
-              " WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_OBJETO_CUSTO = ?2 AND I.REQUISICAO_ABERTA = 1"
-              "   AND I.QUANTIDADE_APROVADA - COALESCE(I.QUANTIDADE_RETIRADA, 0) > 0"
-              "   AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
-              "   AND R.CODIGO_EMPRESA = ?5 AND R.DATA >= ?3 AND R.DATA < ?4");
-        q.bind(1, *material).bind(2, *costObject).bind(3, from).bind(4, until).bind(5, *company);
-        const double requisitioned = q.scalar().value_or(0);
-        if (figure == Figure::Requisitado) return c.result(requisitioned);
-        c.result(cota - consumed - requisitioned);
+        case Figure::Requisitado: {
+            Sql q(c.session(), kRequisitionedSql);
+            q.bind(1, *material).bind(2, *costObject).bind(3, from).bind(4, until).bind(5, *company);
+            return c.result(q.scalar().value_or(0));
+        }
+        default: {
+            Sql q(c.session(), kBalanceSql);
+            q.bind(1, *material).bind(2, *costObject).bind(3, from).bind(4, until).bind(5, *company).bind(6, cota);
+            return c.result(q.scalar().value_or(0));
+        }
+        }
     });
 }
 

@@ -122,10 +122,12 @@ void Sql::fail() const { throw EngineError(sqlite3_errmsg(db_)); }
 double dayOf(double dayNumber) { return std::floor(dayNumber); }
 
 namespace {
+// The date of a day number within the years 1..9999, worked out on the date
+// alone: a date-time would look up the local time zone on every call.
 QDate dateOf(double dayNumber) {
-    const QDate d = dateTimeFromDayNumber(std::floor(dayNumber)).date();
-    if (!d.isValid()) throw ArgumentError("the date is out of range");
-    return d;
+    const double day = std::floor(dayNumber);
+    if (!std::isfinite(day) || day < -693593.0 || day > 2958466.0) throw ArgumentError("the date is out of range");
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
 }
 }  // namespace
 

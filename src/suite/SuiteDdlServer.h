@@ -10,4 +10,7 @@ namespace suite {
 void appendServerObjectTables(std::vector<SchemaScript>& out);
 // Figures kept per company and the open-requisition flag of items (version 5).
 void appendKeptFigureTables(std::vector<SchemaScript>& out);
+// Quota commitments by company and date, and the consumption read from its
+// index (version 6).
+void appendQuotaFigureTables(std::vector<SchemaScript>& out);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Every figure the suite keeps instead of recomputing, against a
 // recomputation from the raw rows: the company and the company's running
-// balances of each ledger row, the open flag of each requisition item, and
-// the server figures read from them (average cost, issues, available stock)
-// for every material, company or warehouse and every day of the ledger.
+// balances of each ledger row, the open flag of each requisition item and
+// its copy of its requisition's company and date, and the server figures
+// read from them (average cost, issues, available stock, quota consumption,
+// commitment and balance) for every material, company or warehouse and
+// every day of the ledger or month of a quota.
 //
 // The kept balances are sums of the same movements in another order than
 // the recomputation's, so values are compared within 1e-9 of their size:
@@ -163,6 +165,53 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
         " SELECT * FROM F WHERE " + differ("CONSUMIDO", "CONSUMIDO_LEDGER"),
         &n);
     EXPECT_EQ(n, 0) << "quota consumption that disagrees with the ledger:\n" << out;
+
+    // Each item: its requisition's company and date, null without one.
+    out = mismatches(db,
+                     "SELECT I.ANO_REQUISICAO, I.NUMERO_REQUISICAO, I.CODIGO_MATERIAL, I.CODIGO_EMPRESA_REQUISICAO,"
+                     "       I.DATA_REQUISICAO, R.CODIGO_EMPRESA, R.DATA"
+                     "  FROM ORBEX_MAT.ITEM_REQUISICAO I LEFT JOIN ORBEX_MAT.REQUISICAO R"
+                     "    ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
+                     " WHERE I.CODIGO_EMPRESA_REQUISICAO IS NOT R.CODIGO_EMPRESA OR I.DATA_REQUISICAO IS NOT R.DATA",
+                     &n);
+    EXPECT_EQ(n, 0) << "items whose copy of their requisition's company or date disagrees with it:\n" << out;
+
+    // A quota's commitment and balance for every quota row and month: what
+    // approved items of the company's open requisitions dated in the period
+    // still have to take, read from the items and their requisitions; the
+    // balance is the quota less it and less the consumption.
+    out = mismatches(
+        db,
+        "WITH M AS (SELECT 1 AS MES UNION ALL SELECT MES + 1 FROM M WHERE MES < 12),"
+        "     Q AS (SELECT C.*, M.MES,"
+        "                  CASE C.TIPO_COTA WHEN 'B' THEN M.MES - 1 + M.MES % 2 WHEN 'T' THEN (M.MES - 1) / 3 * 3 + 1"
+        "                       WHEN 'S' THEN CASE WHEN M.MES <= 6 THEN 1 ELSE 7 END WHEN 'A' THEN 1 ELSE M.MES END AS PRIMEIRO"
+        "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),"
+        "     P AS (SELECT Q.*, julianday(printf('%04d-%02d-01', Q.ANO, Q.PRIMEIRO)) - 2415018.5 AS DE,"
+        "                  julianday(printf('%04d-%02d-01', Q.ANO, Q.MES), '+1 month') - 2415018.5 AS ATE FROM Q),"
+        "     F AS (SELECT P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.CODIGO_MATERIAL, P.ANO, P.MES,"
+        "                  \"orbex_mat.pkg_cota_consumo.requisitado\"(P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO,"
+        "                      P.CODIGO_MATERIAL, P.ANO, P.MES) AS REQUISITADO,"
+        "                  \"orbex_mat.pkg_cota_consumo.saldo_disponivel\"(P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO,"
+        "                      P.CODIGO_MATERIAL, P.ANO, P.MES) AS SALDO,"
+        "                  (SELECT COALESCE(SUM(I.QUANTIDADE_APROVADA - COALESCE(I.QUANTIDADE_RETIRADA, 0)), 0)"
+        "                     FROM ORBEX_MAT.ITEM_REQUISICAO I NOT INDEXED JOIN ORBEX_MAT.REQUISICAO R"
+        "                       ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
+        "                    WHERE I.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND I.CODIGO_OBJETO_CUSTO = P.CODIGO_OBJETO_CUSTO"
+        "                      AND R.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND R.DATA >= P.DE AND R.DATA < P.ATE"
+        "                      AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
+        "                      AND I.QUANTIDADE_APROVADA > COALESCE(I.QUANTIDADE_RETIRADA, 0)) AS REQUISITADO_ITENS,"
+        "                  P.QUANTIDADE_COTA"
+        "                  - (SELECT COALESCE(SUM(L.QUANTIDADE), 0) FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE L"
+        "                       JOIN ORBEX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = L.CODIGO_ALMOXARIFADO"
+        "                      WHERE L.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND L.CODIGO_OBJETO_CUSTO = P.CODIGO_OBJETO_CUSTO"
+        "                        AND W.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND L.OPERACAO = 'S' AND L.ESPECIE = 'REQ'"
+        "                        AND L.DATA_SALDO >= P.DE AND L.DATA_SALDO < P.ATE) AS COTA_MENOS_CONSUMO"
+        "             FROM P)"
+        " SELECT * FROM F WHERE " + differ("REQUISITADO", "REQUISITADO_ITENS") + " OR " +
+            differ("SALDO", "COTA_MENOS_CONSUMO - REQUISITADO_ITENS"),
+        &n);
+    EXPECT_EQ(n, 0) << "quota commitments or balances that disagree with the items and the ledger:\n" << out;
 
     // Available stock of every material and warehouse at those days: stock
     // on hand less what the items of open requisitions have still to take.

@@ -184,6 +184,23 @@ TEST_F(KeptFigures, ReservationsIndexHoldsOnlyItemsThatStillReserve) {
          " CODIGO_TIPO_MOVIMENTACAO, DATA_CANCELAMENTO) VALUES (2026, 2, 46091, 'ANA', 1, 1, 46092);"
          "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET NUMERO_REQUISICAO = 2", 0, 0},
         {"flag written by hand", "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET REQUISICAO_ABERTA = 0", 30, 30},
+        {"approved beyond what was asked", "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 45", 30, 45},
+        {"moved to another company", "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 2", 30, 0},
+        {"dated in the next quarter", "UPDATE ORBEX_MAT.REQUISICAO SET DATA = 46113", 30, 0},
+        {"dated back into the quarter",
+         "UPDATE ORBEX_MAT.REQUISICAO SET DATA = 46113; UPDATE ORBEX_MAT.REQUISICAO SET DATA = 46054", 30, 30},
+        {"moved to a requisition of another company",
+         "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
+         " CODIGO_TIPO_MOVIMENTACAO) VALUES (2026, 2, 46091, 'ANA', 2, 1);"
+         "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET NUMERO_REQUISICAO = 2", 30, 0},
+        {"its requisition renumbered", "UPDATE ORBEX_MAT.REQUISICAO SET NUMERO_REQUISICAO = 5;"
+         "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET NUMERO_REQUISICAO = 5", 30, 30},
+        {"copies written by hand",
+         "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET CODIGO_EMPRESA_REQUISICAO = 2, DATA_REQUISICAO = 46113", 30, 30},
+        {"header written again after its item, in another company",
+         "DELETE FROM ORBEX_MAT.REQUISICAO;"
+         "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
+         " CODIGO_TIPO_MOVIMENTACAO) VALUES (2026, 1, 46091, 'ANA', 2, 1)", 30, 0},
         {"header written after its item",
          "DELETE FROM ORBEX_MAT.REQUISICAO; UPDATE ORBEX_MAT.ITEM_REQUISICAO SET REQUISICAO_ABERTA = 1;"
          "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
@@ -240,6 +257,46 @@ TEST_F(KeptFigures, UpgradeOfAFolderOfTheVersionBeforeComputesTheKeptFigures) {
               SQLITE_OK)
         << (err ? err : "");
     kept::expectKeptFiguresMatchTheRows(*s);
+}
+
+// A folder of the version before the quota commitment index, whose items
+// carry no copy of their requisition yet, gets them on upgrade; the version
+// before wrote on in the meantime (an item, a requisition moved to another
+// company and date).
+TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaCommitmentIndexCopiesTheRequisitions) {
+    randomHistory(11, 60);
+    requisition(2026, 1, day(2026, 3, 10));
+    requisition(2026, 2, day(2026, 3, 11), 2);
+    requisition(2026, 3, day(2026, 3, 12), 1, false, /*cancelled*/ true);
+    for (int n = 1; n <= 3; ++n) item(2026, n, 100, 10, 5 * n, 0, 5 * n, 7);
+    const QString path = folder().path();
+    testsupport::makeFolderBeforeQuotaFigures(path);
+    testsupport::execOnFolder(
+        path,
+        "INSERT INTO ORBEX_MAT.ITEM_REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+        " QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, CODIGO_OBJETO_CUSTO) VALUES (2026, 1, 101, 10, 4, 4, 8);"
+        "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 1, DATA = " + num(day(2026, 2, 20)) +
+        " WHERE NUMERO_REQUISICAO = 2;");
+    EXPECT_EQ(suite::Installation::initialize(path), 5);
+    auto s = db::Connection::openOwnerSession(path);
+    kept::expectKeptFiguresMatchTheRows(*s);
+    auto committed = [&] {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(s->db(), "SELECT \"orbex_mat.pkg_cota_consumo.requisitado\"(1, 7, 100, 2026, 3)",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        const double v = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(committed(), 5 + 10);
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(s->db(), "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 2 WHERE NUMERO_REQUISICAO = 1",
+                           nullptr, nullptr, &err),
+              SQLITE_OK)
+        << (err ? err : "");
+    kept::expectKeptFiguresMatchTheRows(*s);
+    EXPECT_EQ(committed(), 10);
 }
 
 }  // namespace

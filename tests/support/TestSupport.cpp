@@ -41,6 +41,7 @@ namespace {
 
 constexpr int kServerObjectsVersion = 3;
 constexpr int kKeptFiguresVersion = 5;
+constexpr int kQuotaFiguresVersion = 6;
 
 struct RawFolder {
     sqlite3* db = nullptr;
@@ -69,28 +70,14 @@ struct RawFolder {
 
 void execOnFolder(const QString& folder, const std::string& sql) { RawFolder(folder).exec(sql); }
 
-void makeFolderBeforeKeptFigures(const QString& folder) {
-    RawFolder f(folder);
-    f.exec("BEGIN");
-    for (const char* trigger :
-         {"TG_CONTA_CORRENTE_SALDO_INSERT", "TG_CONTA_CORRENTE_SALDO_VALOR", "TG_CONTA_CORRENTE_SALDO_LUGAR",
-          "TG_CONTA_CORRENTE_SALDO_DELETE", "TG_CONTA_CORRENTE_EMPRESA", "TG_ALMOXARIFADO_EMPRESA",
-          "TG_ITEM_REQUISICAO_ABERTA_INSERT", "TG_ITEM_REQUISICAO_ABERTA_UPDATE", "TG_REQUISICAO_ABERTA_INSERT",
-          "TG_REQUISICAO_ABERTA_UPDATE"})
-        f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
-    for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_CONTA_CORRENTE_EMPRESA_ENTRADA",
-                              "IX_CONTA_CORRENTE_OBJETO_EMPRESA",
-                              "IX_ITEM_REQUISICAO_A_RETIRAR", "IX_ITEM_REQUISICAO_APROVADO"})
-        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
-    for (const char* column : {"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR",
-                               "EMPRESA_SAIDA_ACUMULADA", "OBJETO_CONSUMO_ACUMULADO"})
-        f.exec(std::string("ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE DROP COLUMN ") + column);
-    f.exec("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN REQUISICAO_ABERTA");
-    // The ledger's indexes and triggers of the version before, as its script
-    // made them (the statements that add and fill columns ran back then, and
-    // the indexes the later version kept are there).
+namespace {
+
+// Makes again the indexes and triggers that `version`'s script creates and
+// the folder lacks (the statements that add and fill columns ran back then,
+// and what a later version kept is there).
+void recreateIndexesAndTriggersOf(RawFolder& f, int version) {
     for (const auto& script : suite::schemaScripts()) {
-        if (script.version != kServerObjectsVersion) continue;
+        if (script.version != version) continue;
         const char* tail = script.sql;
         while (tail && *tail) {
             sqlite3_stmt* st = nullptr;
@@ -115,6 +102,52 @@ void makeFolderBeforeKeptFigures(const QString& folder) {
             sqlite3_finalize(st);
         }
     }
+}
+
+// Takes out what the quota figures' version added, inside f's transaction.
+void undoQuotaFigures(RawFolder& f) {
+    for (const char* trigger : {"TG_ITEM_REQUISICAO_CABECALHO_INSERT", "TG_ITEM_REQUISICAO_CABECALHO_UPDATE",
+                                "TG_REQUISICAO_CABECALHO_INSERT", "TG_REQUISICAO_CABECALHO_UPDATE",
+                                "TG_REQUISICAO_CABECALHO_DELETE"})
+        f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
+    for (const char* index : {"IX_ITEM_REQUISICAO_COTA", "IX_CONTA_CORRENTE_OBJETO_CONSUMO"})
+        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
+    for (const char* column : {"CODIGO_EMPRESA_REQUISICAO", "DATA_REQUISICAO"})
+        f.exec(std::string("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN ") + column);
+    recreateIndexesAndTriggersOf(f, kKeptFiguresVersion);
+}
+
+}  // namespace
+
+void makeFolderBeforeQuotaFigures(const QString& folder) {
+    RawFolder f(folder);
+    f.exec("BEGIN");
+    undoQuotaFigures(f);
+    f.exec("PRAGMA main.user_version = " + std::to_string(kQuotaFiguresVersion - 1));
+    f.exec("COMMIT");
+}
+
+void makeFolderBeforeKeptFigures(const QString& folder) {
+    RawFolder f(folder);
+    f.exec("BEGIN");
+    undoQuotaFigures(f);
+    for (const char* trigger :
+         {"TG_CONTA_CORRENTE_SALDO_INSERT", "TG_CONTA_CORRENTE_SALDO_VALOR", "TG_CONTA_CORRENTE_SALDO_LUGAR",
+          "TG_CONTA_CORRENTE_SALDO_DELETE", "TG_CONTA_CORRENTE_EMPRESA", "TG_ALMOXARIFADO_EMPRESA",
+          "TG_ITEM_REQUISICAO_ABERTA_INSERT", "TG_ITEM_REQUISICAO_ABERTA_UPDATE", "TG_REQUISICAO_ABERTA_INSERT",
+          "TG_REQUISICAO_ABERTA_UPDATE"})
+        f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
+    for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_CONTA_CORRENTE_EMPRESA_ENTRADA",
+                              "IX_CONTA_CORRENTE_OBJETO_EMPRESA",
+                              "IX_ITEM_REQUISICAO_A_RETIRAR", "IX_ITEM_REQUISICAO_APROVADO"})
+        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
+    for (const char* column : {"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR",
+                               "EMPRESA_SAIDA_ACUMULADA", "OBJETO_CONSUMO_ACUMULADO"})
+        f.exec(std::string("ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE DROP COLUMN ") + column);
+    f.exec("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN REQUISICAO_ABERTA");
+    // The ledger's indexes and triggers of the version before, as its script
+    // made them.
+    recreateIndexesAndTriggersOf(f, kServerObjectsVersion);
     f.exec("PRAGMA main.user_version = " + std::to_string(kKeptFiguresVersion - 1));
     f.exec("COMMIT");
 }

@@ -36,6 +36,10 @@ void makeFolderBeforeSizeRules(const QString& folder);
 // company made (its ledger triggers, indexes and columns), rows and all.
 void makeFolderBeforeKeptFigures(const QString& folder);
 
+// Turns a current folder into one the version before the quota figures read
+// from indexes made (item copies of their requisition, indexes, triggers).
+void makeFolderBeforeQuotaFigures(const QString& folder);
+
 // Runs statements on a folder of any version through plain SQLite (every
 // schema file attached, no server objects beyond the size rules' refusal),
 // for older folders that a session refuses to open.
