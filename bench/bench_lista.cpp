@@ -146,9 +146,17 @@ void windowFigures(sqlite3* db, double empresa, const QDate& hoje) {
         q.setSql(requisicao::sqlRequisicoesMateriais());
         q.setPacketRecords(kScreen);
         bindSituacao(q, empresa, hoje, s);
-        std::vector<double> firsts, wholes, plainFirsts, plainWholes;
+        db::Query whole;  // every row read on open, as the list read before
+        whole.setSql(requisicao::sqlRequisicoesMateriais());
+        bindSituacao(whole, empresa, hoje, s);
+        std::vector<double> firsts, wholes, plainFirsts, plainWholes, onOpen;
         int rows = 0, plainRows = 0;
         for (int run = 0; run < 5; ++run) {
+            whole.close();
+            const auto w0 = Clock::now();
+            whole.open();
+            onOpen.push_back(std::chrono::duration<double, std::milli>(Clock::now() - w0).count());
+            whole.close();
             q.close();
             const auto t0 = Clock::now();
             q.open();
@@ -165,9 +173,9 @@ void windowFigures(sqlite3* db, double empresa, const QDate& hoje) {
         };
         const double f = median(firsts), w = median(wholes), pf = median(plainFirsts), pw = median(plainWholes);
         std::printf("%s: %d rows (plain %d); first %d rows %.1f ms, plain %.1f ms, ratio %.2f;"
-                    " whole %.1f ms, plain %.1f ms, ratio %.2f\n",
+                    " whole %.1f ms, plain %.1f ms, ratio %.2f; every row on open %.1f ms\n",
                     s.nome, rows, plainRows, kScreen, f, pf, f / std::max(pf, 0.001), w, pw,
-                    w / std::max(pw, 0.001));
+                    w / std::max(pw, 0.001), median(onOpen));
     }
 }
 
