@@ -70,12 +70,17 @@ void Query::setDatabaseName(const QString& alias) {
     close();
     if (registeredWith_) registeredWith_->unregisterDataset(this);
     registeredWith_ = nullptr;
+    foundDatabase_ = nullptr;
     databaseName_ = alias;
 }
 
 Database& Query::database() const {
+    const quint64 generation = Database::aliasGeneration();
+    if (foundDatabase_ && foundGeneration_ == generation) return *foundDatabase_;
     Database* d = Database::byAlias(databaseName_);
     if (!d) throw DatabaseError(QStringLiteral("%1: banco de dados '%2' não encontrado").arg(who(), databaseName_));
+    foundDatabase_ = d;
+    foundGeneration_ = generation;
     return *d;
 }
 
@@ -93,6 +98,7 @@ void Query::registerWithDatabase() {
 
 void Query::setSql(const QStringList& lines) {
     close();
+    statement_.reset();
     sql_ = lines;
     params_.rebuild(Params::parse(sqlText()));
 }
@@ -108,12 +114,27 @@ void Query::clearSql() { setSql({}); }
 QString Query::sqlText() const { return sql_.join(u'\n'); }
 
 void Query::bindParams(Statement& st) const {
-    for (const QString& name : st.parameterNames()) {
-        const Param* p = params_.findParam(name);
+    const QStringList& names = st.parameterNames();
+    for (int k = 0; k < names.size(); ++k) {
+        const Param* p = params_.findParam(names[k]);
         if (!p || !p->isAssigned())
-            throw DatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(who(), name));
-        st.bind(name, p->value(), p->dataType());
+            throw DatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(who(), names[k]));
+        st.bindAt(k, p->value(), p->dataType());
     }
+}
+
+Statement& Query::preparedStatement() {
+    Connection& conn = connection();
+    if (statement_ && statement_->connection() == &conn && statement_->mode() == execMode_ &&
+        statement_->reusable()) {
+        statement_->reset();
+    } else {
+        statement_.reset();
+        statement_ = conn.prepareKept(sqlText(), execMode_);
+    }
+    Statement& st = *statement_;
+    bindParams(st);
+    return st;
 }
 
 // ---- opening -------------------------------------------------------------
@@ -121,9 +142,7 @@ void Query::bindParams(Statement& st) const {
 void Query::open() {
     if (isActive()) return;
     fire(beforeOpen, *this);
-    Connection& conn = connection();
-    auto st = conn.prepare(sqlText(), execMode_);
-    bindParams(*st);
+    Statement* st = &preparedStatement();
     if (!st->isQuery())
         throw DatabaseError(QStringLiteral("%1: o comando não devolve registros").arg(who()));
     try {
@@ -151,27 +170,41 @@ Field* Query::storedField(const QString& name, Field::Kind kind) const {
     return nullptr;
 }
 
+// The field list of a result: one data field per column, then the
+// calculated fields. The columns' fields and types are looked up once per
+// compiled statement; a statement run again with the same compiled form
+// only puts them back in the list.
 void Query::buildFields(Statement& st) {
     dropFields();
     const int n = st.columnCount();
-    std::vector<Field*> list;
-    for (int i = 0; i < n; ++i) {
-        QString name = st.columnName(i);
-        // A repeated column name gets a suffix, as each field needs its own name.
-        for (int k = 1; std::any_of(list.begin(), list.end(), [&](Field* f) {
-                 return f->name_.compare(name, Qt::CaseInsensitive) == 0;
-             });
-             ++k)
-            name = st.columnName(i) + u'_' + QString::number(k);
-        Field* f = storedField(name, Field::Kind::Data);
-        if (!f) {
-            ownedFields_.emplace_back(new Field(this, &cur_, name, Field::Kind::Data, FieldType::Unknown));
-            f = ownedFields_.back().get();
+    if (st.version() != builtFrom_ || static_cast<int>(columnFields_.size()) != n) {
+        columnFields_.clear();
+        columnTypes_.clear();
+        builtFrom_ = {0, 0};
+        for (int i = 0; i < n; ++i) {
+            QString name = st.columnName(i);
+            // A repeated column name gets a suffix, as each field needs its own name.
+            for (int k = 1; std::any_of(columnFields_.begin(), columnFields_.end(), [&](Field* f) {
+                     return f->name_.compare(name, Qt::CaseInsensitive) == 0;
+                 });
+                 ++k)
+                name = st.columnName(i) + u'_' + QString::number(k);
+            Field* f = storedField(name, Field::Kind::Data);
+            if (!f) {
+                ownedFields_.emplace_back(new Field(this, &cur_, name, Field::Kind::Data, FieldType::Unknown));
+                f = ownedFields_.back().get();
+            }
+            f->takeDeclaredSize(st.declaredTypeName(i));
+            columnFields_.push_back(f);
+            columnTypes_.push_back(st.declaredType(i));
         }
+        builtFrom_ = st.version();
+    }
+    std::vector<Field*> list = columnFields_;
+    for (int i = 0; i < n; ++i) {
+        Field* f = list[static_cast<size_t>(i)];
         f->column_ = i;
-        f->type_ = f->declaredType_ != FieldType::Unknown ? f->declaredType_ : st.declaredType(i);
-        f->takeDeclaredSize(st.declaredTypeName(i));
-        list.push_back(f);
+        f->type_ = f->declaredType_ != FieldType::Unknown ? f->declaredType_ : columnTypes_[static_cast<size_t>(i)];
     }
     for (Field* c : calcFields_) list.push_back(c);
     fields_ = std::move(list);
@@ -231,6 +264,7 @@ void Query::fetch(Statement& st) {
 void Query::close() {
     if (!isActive()) return;
     fire(beforeClose, *this);
+    if (statement_) statement_->reset();  // a closed query holds no read lock
     setState(DataSetState::Inactive);
     editBuf_.clear();
     cur_.editBuffer = nullptr;
@@ -249,8 +283,7 @@ void Query::close() {
 }
 
 int Query::execSql() {
-    auto st = connection().prepare(sqlText(), execMode_);
-    bindParams(*st);
+    Statement* st = &preparedStatement();
     return st->execute();
 }
 
@@ -260,8 +293,7 @@ void Query::refresh() {
     if (updatesPending())
         throw DatabaseError(QStringLiteral("%1: há alterações pendentes; não é possível atualizar").arg(who()));
     const int keep = cur_.pos;
-    auto st = connection().prepare(sqlText(), execMode_);
-    bindParams(*st);
+    Statement* st = &preparedStatement();
     // Field types stay as they were; a failure leaves the old rows in place.
     detail::RowStore old = std::move(rows_);
     try {

@@ -205,6 +205,10 @@ private:
     void checkActive() const;
     void checkCanModify() const;
     void bindParams(Statement& st) const;
+    // The statement of the current text, mode and connection, bound with the
+    // current parameter values: the one kept from the last run when it still
+    // fits, reset; otherwise freshly prepared and kept.
+    Statement& preparedStatement();
     void fetch(Statement& st);
     void buildFields(Statement& st);
     void dropFields();
@@ -225,8 +229,18 @@ private:
     QString databaseName_ = QStringLiteral("Data_Base");
     ExecMode execMode_ = ExecMode::Normal;
     QPointer<Database> registeredWith_;
+    // The last database found under the alias, while the alias table is unchanged.
+    mutable Database* foundDatabase_ = nullptr;
+    mutable quint64 foundGeneration_ = 0;
     QStringList sql_;
     Params params_;
+    std::shared_ptr<Statement> statement_;  // kept across runs; dropped when the text changes
+
+    // What buildFields last built from: that compiled statement's columns,
+    // with the field of each and its type from the column.
+    std::pair<quint64, int> builtFrom_{0, 0};
+    std::vector<Field*> columnFields_;
+    std::vector<FieldType> columnTypes_;
     DataSetState state_ = DataSetState::Inactive;
 
     std::vector<std::unique_ptr<Field>> ownedFields_;  // every field ever made, stable
