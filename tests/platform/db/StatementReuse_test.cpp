@@ -107,6 +107,15 @@ TEST_F(StatementReuse, ReleasedOrReplacedConnectionsLeaveNothingDangling) {
     database_.detachHandle();
     q.close();
     EXPECT_THROW(q.open(), db::DatabaseError);
+
+    // A kept statement whose connection ended is freed with it and refuses to run.
+    auto conn = std::make_unique<db::Connection>(session_.get());
+    std::shared_ptr<db::Statement> kept = conn->prepareKept(QStringLiteral("SELECT NOME FROM ORBEX_MAT.T"));
+    ASSERT_TRUE(kept->next());
+    conn.reset();
+    EXPECT_EQ(kept->connection(), nullptr);
+    EXPECT_THROW(kept->next(), db::DatabaseError);
+    EXPECT_THROW(kept->execute(), db::DatabaseError);
 }
 
 // Between runs the kept statement holds no lock: another connection commits
