@@ -3,7 +3,10 @@
 //     row, against a plain loop over the SQLite C API on the same statement
 //     (target: at most 1.5);
 //     and the same walk in read-only mode, as a filtered list reads;
-//  2. translating a statement the second time (cache hit), against the first
+//  2. a single-row select by key, reopened with a new parameter value each
+//     time and two fields read, against the plain C API loop (reset, bind,
+//     step, read two columns) on the same statement (target: at most 2);
+//  3. translating a statement the second time (cache hit), against the first
 //     time (target: at least 20 times faster).
 // Usage: bench_db [ROWS]
 #include <sqlite3.h>
@@ -116,6 +119,48 @@ Checksum queryWalk(db::ExecMode mode = db::ExecMode::Normal) {
     return c;
 }
 
+const char* kKeySql = "SELECT /*PRG# 9999*/ CODIGO, VALOR FROM ORBEX_MAT.BENCH WHERE ID = :ID";
+constexpr int kLookups = 20000;
+
+// Key of the i-th lookup: each reads another row of the first thousand, whose
+// pages stay in the engine's cache, so the figures show the cost of a
+// statement rather than of reading the disk.
+int lookupKey(int i, int rows) { return 1 + static_cast<int>((static_cast<long long>(i) * 7919) % std::min(rows, 1000)); }
+
+Checksum plainLookups(suite::Session& s, const std::string& sql, int rows) {
+    Checksum c;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v3(s.db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    for (int i = 0; i < kLookups; ++i) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, lookupKey(i, rows));
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            c.textBytes += static_cast<std::size_t>(sqlite3_column_bytes(st, 0));
+            if (sqlite3_column_type(st, 1) == SQLITE_NULL) ++c.nulls;
+            else c.numbers += sqlite3_column_double(st, 1);
+        }
+    }
+    sqlite3_finalize(st);
+    return c;
+}
+
+Checksum queryLookups(db::Query& q, int rows) {
+    Checksum c;
+    db::Param& id = q.paramByName(QStringLiteral("ID"));
+    for (int i = 0; i < kLookups; ++i) {
+        q.close();
+        id.setAsInteger(lookupKey(i, rows));
+        q.open();
+        if (q.eof()) continue;
+        c.textBytes += q.field(0).asUtf8().size();
+        const db::Field& valor = q.field(1);
+        if (valor.isNull()) ++c.nulls;
+        else c.numbers += valor.asFloat();
+    }
+    q.close();
+    return c;
+}
+
 QString translationText(int variant) {
     return QStringLiteral(
                "SELECT /*PRG# 2054*/ R.ANO_REQUISICAO || ' / ' || TO_CHAR(R.NUMERO_REQUISICAO,'000000000') "
@@ -169,6 +214,32 @@ int main(int argc, char** argv) {
     }
     std::printf("walk in read-only mode: plain SQLite %.1f ms, Query %.1f ms, ratio %.2f (against normal mode %.2f)\n",
                 plainMs, readOnlyMs, readOnlyMs / plainMs, readOnlyMs / queryMs);
+
+    // One row by key, reopened with a new value each time: what a window
+    // pays per lookup (a description, a balance) beyond the engine's work.
+    // Once on its own (each lookup takes and drops the files' read lock, as
+    // a window's lookups do) and once inside a transaction, where the engine's
+    // part is smallest and the layer's own cost shows most.
+    const std::string keySql = db::OracleDialect::translate(QString::fromLatin1(kKeySql))->sql;
+    for (const bool inTransaction : {false, true}) {
+        db::Query q;
+        q.setSql({QString::fromLatin1(kKeySql)});
+        if (inTransaction) sqlite3_exec(session->db(), "BEGIN", nullptr, nullptr, nullptr);
+        Checksum plainKeys, layerKeys;
+        const double plainKeyMs = bestOf(5, [&] { plainKeys = plainLookups(*session, keySql, rows); });
+        const double queryKeyMs = bestOf(5, [&] { layerKeys = queryLookups(q, rows); });
+        if (inTransaction) sqlite3_exec(session->db(), "COMMIT", nullptr, nullptr, nullptr);
+        if (plainKeys.numbers != layerKeys.numbers || plainKeys.textBytes != layerKeys.textBytes ||
+            plainKeys.nulls != layerKeys.nulls) {
+            std::fprintf(stderr, "bench: the two lookups read different values\n");
+            return 1;
+        }
+        const double plainUs = plainKeyMs * 1000.0 / kLookups, queryUs = queryKeyMs * 1000.0 / kLookups;
+        std::printf("single-row select reopened with a new parameter, %s (%d lookups): plain SQLite %.2f us, "
+                    "Query %.2f us, ratio %.2f (target <= 2)\n",
+                    inTransaction ? "inside a transaction" : "each on its own", kLookups, plainUs, queryUs,
+                    queryUs / plainUs);
+    }
 
     constexpr int kStatements = 2000;
     db::OracleDialect::clearCache();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QSet>
+#include <atomic>
 #include <functional>
 #include <cmath>
 #include <cstring>
@@ -195,6 +196,18 @@ std::unique_ptr<Statement> Connection::prepare(const QString& sql, ExecMode mode
     return std::unique_ptr<Statement>(new Statement(this, std::move(tr), mode));
 }
 
+Connection::~Connection() {
+    for (const std::weak_ptr<Statement>& w : kept_)
+        if (const std::shared_ptr<Statement> s = w.lock()) s->release();
+}
+
+std::shared_ptr<Statement> Connection::prepareKept(const QString& sql, ExecMode mode) {
+    std::shared_ptr<Statement> s = prepare(sql, mode);
+    std::erase_if(kept_, [](const std::weak_ptr<Statement>& w) { return w.expired(); });
+    kept_.push_back(s);
+    return s;
+}
+
 void Connection::begin() {
     requireNotWatching();
     execRaw(session_->db(), "BEGIN IMMEDIATE");
@@ -216,8 +229,15 @@ void Connection::exec(const QString& sql) { prepare(sql)->execute(); }
 
 // ----------------------------------------------------------------- Statement
 
+namespace {
+quint64 nextSerial() {
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+}  // namespace
+
 Statement::Statement(Connection* conn, std::shared_ptr<const Translation> tr, ExecMode mode)
-    : conn_(conn), tr_(std::move(tr)) {
+    : conn_(conn), tr_(std::move(tr)), serial_(nextSerial()) {
     if (mode == ExecMode::ReadOnly) readOnly_ = std::make_unique<ReadOnlyRun>();
     if (!tr_) return;
     if (tr_->kind == Translation::Kind::Statement) {
@@ -235,9 +255,29 @@ Statement::Statement(Connection* conn, std::shared_ptr<const Translation> tr, Ex
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(stmt_);
-    for (sqlite3_stmt* s : steps_) sqlite3_finalize(s);
+    release();
     if (!rolePassword_.isEmpty()) rolePassword_.fill(QLatin1Char('\0'));
+}
+
+// Frees the compiled form while the session is still open; the statement
+// then belongs to no connection.
+void Statement::release() {
+    running_ = false;
+    if (readOnly_) readOnly_->end();
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    for (sqlite3_stmt* s : steps_) sqlite3_finalize(s);
+    steps_.clear();
+    maps_.clear();
+    conn_ = nullptr;
+}
+
+void Statement::failReleased() const {
+    throw DatabaseError(QStringLiteral("the database connection of this statement was closed"));
+}
+
+std::pair<quint64, int> Statement::version() const {
+    return {serial_, stmt_ ? sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) : 0};
 }
 
 sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
@@ -247,8 +287,15 @@ sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
         mode == ExecMode::ReadOnly ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, composed::kMaxValueBytes) : -1;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                &tail);
+    // A read-only statement is compiled with the legacy interface, which
+    // never compiles it again by itself (after a change of the schema its
+    // step fails with SQLITE_SCHEMA instead): step() then compiles it again
+    // here, under the authorizer and the value limit, which are installed
+    // only while compiling.
+    int rc = mode == ExecMode::ReadOnly
+                 ? sqlite3_prepare(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail)
+                 : sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                      &tail);
     std::string error;
     if (rc != SQLITE_OK) {
         error = serverMessage(sqlite3_errmsg(db));
@@ -277,53 +324,62 @@ sqlite3_stmt* Statement::compile(const std::string& sql, ExecMode mode) {
         sqlite3_finalize(st);
         throw DatabaseError(error);
     }
+    ParamMap map{st, std::vector<int>(static_cast<std::size_t>(sqlite3_bind_parameter_count(st)) + 1, -1),
+                 sqlite3_bind_parameter_index(st, sql::kSysdateParameter)};
     for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
         const char* name = sqlite3_bind_parameter_name(st, i);
         if (!name || name[0] == '@') continue;  // the driver's own (SYSDATE)
         const QString p = QString::fromUtf8(name + 1);
-        bool known = false;
-        for (const QString& q : paramNames_) known = known || q.compare(p, Qt::CaseInsensitive) == 0;
-        if (!known) paramNames_.append(p);
+        int at = -1;
+        for (int k = 0; k < paramNames_.size() && at < 0; ++k)
+            if (paramNames_[k].compare(p, Qt::CaseInsensitive) == 0) at = k;
+        if (at < 0) {
+            at = static_cast<int>(paramNames_.size());
+            paramNames_.append(p);
+        }
+        map.nameAt[static_cast<std::size_t>(i)] = at;
     }
+    values_.resize(static_cast<std::size_t>(paramNames_.size()));
+    types_.resize(values_.size(), FieldType::Unknown);
+    given_.resize(values_.size(), 0);
+    maps_.push_back(std::move(map));
     return st;
 }
 
+// A name the statement does not have binds nothing, as there is nothing to take it.
 void Statement::bind(const QString& name, const QVariant& value, FieldType type) {
-    for (std::size_t i = 0; i < bound_.size(); ++i) {
-        if (bound_[i].first.compare(name, Qt::CaseInsensitive) == 0) {
-            bound_[i].second = value;
-            boundTypes_[i] = type;
-            return;
-        }
-    }
-    bound_.emplace_back(name, value);
-    boundTypes_.push_back(type);
+    for (int k = 0; k < paramNames_.size(); ++k)
+        if (paramNames_[k].compare(name, Qt::CaseInsensitive) == 0) return bindAt(k, value, type);
+}
+
+void Statement::bindAt(int index, const QVariant& value, FieldType type) {
+    if (index < 0 || index >= static_cast<int>(values_.size())) return;
+    const auto k = static_cast<std::size_t>(index);
+    values_[k] = value;
+    types_[k] = type;
+    given_[k] = 1;
 }
 
 void Statement::clearBindings() {
-    bound_.clear();
-    boundTypes_.clear();
+    std::fill(values_.begin(), values_.end(), QVariant());
+    std::fill(given_.begin(), given_.end(), 0);
 }
 
 void Statement::bindTo(sqlite3_stmt* st) const {
     sqlite3_clear_bindings(st);
+    const auto map = std::find_if(maps_.begin(), maps_.end(), [st](const ParamMap& m) { return m.st == st; });
+    if (map == maps_.end()) return;
     // SYSDATE: the server's clock read once for this execution.
-    if (const int at = sqlite3_bind_parameter_index(st, sql::kSysdateParameter))
-        sqlite3_bind_double(st, at, suite::dayNumberFromDateTime(suite::ServerClock::now()));
-    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
-        const char* raw = sqlite3_bind_parameter_name(st, i);
-        if (!raw || raw[0] == '@') continue;
-        const QString name = QString::fromUtf8(raw + 1);
-        for (std::size_t k = 0; k < bound_.size(); ++k) {
-            if (bound_[k].first.compare(name, Qt::CaseInsensitive) == 0) {
-                bindValue(st, i, bound_[k].second, boundTypes_[k]);
-                break;
-            }
-        }
+    if (map->sysdate) sqlite3_bind_double(st, map->sysdate, suite::dayNumberFromDateTime(suite::ServerClock::now()));
+    for (std::size_t i = 1; i < map->nameAt.size(); ++i) {
+        const int k = map->nameAt[i];
+        if (k >= 0 && given_[static_cast<std::size_t>(k)])
+            bindValue(st, static_cast<int>(i), values_[static_cast<std::size_t>(k)], types_[static_cast<std::size_t>(k)]);
     }
 }
 
 void Statement::fail() const {
+    if (!conn_) failReleased();
     throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(conn_->session()->db())));
 }
 
@@ -331,20 +387,26 @@ bool Statement::isQuery() const { return tr_ && tr_->kind == Translation::Kind::
 
 bool Statement::next() {
     requireNotWatching();
+    if (!conn_) failReleased();
     if (!stmt_) throw DatabaseError(QStringLiteral("this statement returns no rows"));
-    if (!running_) {
+    const bool first = !running_;
+    if (first) {
         sqlite3_reset(stmt_);
         bindTo(stmt_);
         running_ = true;
         if (readOnly_) readOnly_->start();
+        runColumns_ = sqlite3_column_count(stmt_);
+        runReprepares_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
     }
     sqlite3* db = conn_->session()->db();
-    int rc;
-    if (readOnly_) {
-        ReadOnlyRun::Step watched(*readOnly_, db);
-        rc = sqlite3_step(stmt_);
-    } else {
-        rc = sqlite3_step(stmt_);
+    const int rc = step(first);
+    // The engine compiles a statement again when the schema changed under
+    // it; a reader that took its columns before must not read a different
+    // number of them.
+    if (first && sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) != runReprepares_ &&
+        sqlite3_column_count(stmt_) != runColumns_) {
+        reset();
+        throw DatabaseError(QStringLiteral("the columns of the statement changed with the database's tables: run it again"));
     }
     if (rc == SQLITE_ROW) return true;
     running_ = false;
@@ -357,6 +419,34 @@ bool Statement::next() {
     sqlite3_reset(stmt_);
     if (readOnly_) readOnly_->end();
     throw DatabaseError(msg);
+}
+
+int Statement::step(bool first) {
+    if (!readOnly_) return sqlite3_step(stmt_);
+    sqlite3* db = conn_->session()->db();
+    for (int attempt = 0;; ++attempt) {
+        int rc;
+        {
+            ReadOnlyRun::Step watched(*readOnly_, db);
+            rc = sqlite3_step(stmt_);
+        }
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+        // The legacy interface names the error at reset.
+        const int code = sqlite3_reset(stmt_);
+        if (!first || attempt >= 2 || (code & 0xff) != SQLITE_SCHEMA) return code ? code : rc;
+        sqlite3_stmt* fresh = nullptr;
+        try {
+            fresh = compile(tr_->sql, ExecMode::ReadOnly);
+        } catch (...) {
+            reset();
+            throw;
+        }
+        std::erase_if(maps_, [this](const ParamMap& m) { return m.st == stmt_; });
+        sqlite3_finalize(stmt_);
+        stmt_ = fresh;
+        serial_ = nextSerial();
+        bindTo(stmt_);
+    }
 }
 
 QString Statement::errorMessage(sqlite3* db) const {
@@ -394,6 +484,7 @@ int runToEnd(sqlite3* db, sqlite3_stmt* st, const std::function<QString()>& erro
 
 int Statement::execute() {
     requireNotWatching();
+    if (!conn_) failReleased();
     sqlite3* db = conn_->session()->db();
     const auto error = [this, db] { return errorMessage(db); };
     if (isSetRole_) {
@@ -412,10 +503,16 @@ int Statement::execute() {
         bindTo(stmt_);
         if (!readOnly_) return runToEnd(db, stmt_, error);
         readOnly_->start();
-        ReadOnlyRun::Step watched(*readOnly_, db);
-        const int changes = runToEnd(db, stmt_, error);
-        readOnly_->end();
-        return changes;
+        int rc;
+        for (bool first = true; (rc = step(first)) == SQLITE_ROW; first = false) {
+        }
+        if (rc != SQLITE_DONE) {
+            const QString msg = error();
+            reset();
+            throw DatabaseError(msg);
+        }
+        reset();
+        return 0;
     }
     // A block is one call: when a step fails, what the block did since its
     // start (or since its last COMMIT) is undone, and the error reported.

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/db/FieldType.h"
 #include "platform/db/OracleDialect.h"
@@ -41,11 +43,20 @@ public:
                                                             const QString& user = QStringLiteral("ORBEX"));
 
     explicit Connection(suite::Session* session) : session_(session) {}
+    // Releases the statements kept on it (see prepareKept).
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
     suite::Session* session() const { return session_; }
 
     // Prepares a statement: translated (cached), then compiled. SET ROLE is
     // recognised here and checked against the installation's role password.
     std::unique_ptr<Statement> prepare(const QString& sql, ExecMode mode = ExecMode::Normal);
+    // The same, for a statement its caller keeps to run again and again
+    // (reset and bound anew each time). When this connection ends it releases
+    // the statement: compiled form freed before the session can close, no
+    // connection any more, and running it fails with a message.
+    std::shared_ptr<Statement> prepareKept(const QString& sql, ExecMode mode = ExecMode::Normal);
 
     // Transactions of the engine. Outside one, each statement commits on its own.
     void begin();
@@ -65,6 +76,7 @@ public:
 private:
     suite::Session* session_;
     bool transactionExpected_ = false;
+    std::vector<std::weak_ptr<Statement>> kept_;
 };
 
 // One prepared statement (or block). Parameters are bound by name; every
@@ -75,6 +87,17 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // The connection it runs on; null once that connection released it.
+    Connection* connection() const { return conn_; }
+    ExecMode mode() const { return readOnly_ ? ExecMode::ReadOnly : ExecMode::Normal; }
+    // Whether it may run more than once (a SET ROLE runs once: its password
+    // is wiped as it runs).
+    bool reusable() const { return !isSetRole_; }
+    // Changes whenever the compiled form may have changed (compiled again
+    // after a change of the schema): columns read while it stays the same
+    // are still the statement's columns. Unique in the process.
+    std::pair<quint64, int> version() const;
+
     // Parameter names as written (without the colon), each once, in order of
     // first appearance.
     const QStringList& parameterNames() const { return paramNames_; }
@@ -82,6 +105,8 @@ public:
     // as integers (so text columns compare "15", not "15.0"), dates and
     // date-times bind as day numbers, byte arrays as blobs.
     void bind(const QString& name, const QVariant& value, FieldType type = FieldType::Unknown);
+    // The same by position in parameterNames().
+    void bindAt(int index, const QVariant& value, FieldType type = FieldType::Unknown);
     void clearBindings();
 
     bool isQuery() const;
@@ -118,6 +143,11 @@ private:
     Statement(Connection* conn, std::shared_ptr<const Translation> tr, ExecMode mode);
     sqlite3_stmt* compile(const std::string& sql, ExecMode mode);
     void bindTo(sqlite3_stmt* st) const;
+    // One step of the single statement; the first of a run compiles a
+    // read-only statement again under its rules when the schema changed.
+    int step(bool first);
+    void release();
+    [[noreturn]] void failReleased() const;
     [[noreturn]] void fail() const;
     // The error of the last step: for a read-only statement, why its bounds
     // stopped it, in those words.
@@ -128,8 +158,20 @@ private:
     sqlite3_stmt* stmt_ = nullptr;                 // a single statement
     std::vector<sqlite3_stmt*> steps_;             // a block's statements (null for COMMIT/ROLLBACK)
     QStringList paramNames_;
-    std::vector<std::pair<QString, QVariant>> bound_;
-    std::vector<FieldType> boundTypes_;
+    // Per compiled statement: for each engine parameter (1-based), its
+    // position in paramNames_, or -1 for the driver's own.
+    struct ParamMap {
+        sqlite3_stmt* st;
+        std::vector<int> nameAt;
+        int sysdate;
+    };
+    std::vector<ParamMap> maps_;
+    std::vector<QVariant> values_;  // by position in paramNames_
+    std::vector<FieldType> types_;
+    std::vector<char> given_;
+    quint64 serial_ = 0;
+    int runColumns_ = 0;
+    int runReprepares_ = 0;
     bool running_ = false;
     std::unique_ptr<ReadOnlyRun> readOnly_;  // a statement a user composed
     // SET ROLE: handled without SQL.

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <atomic>
 #include <mutex>
 
 #include "platform/db/DatabaseError.h"
@@ -11,6 +12,7 @@ namespace db {
 namespace {
 
 std::mutex gAliasMutex;
+std::atomic<quint64> gAliasGeneration{1};
 QHash<QString, Database*>& aliases() {
     static QHash<QString, Database*> table;
     return table;
@@ -34,7 +36,10 @@ void Database::setDatabaseName(const QString& alias) {
     if (!alias_.isEmpty() && aliases().value(alias_.toLower()) == this) aliases().remove(alias_.toLower());
     alias_ = alias;
     if (!alias_.isEmpty()) aliases().insert(alias_.toLower(), this);
+    ++gAliasGeneration;
 }
+
+quint64 Database::aliasGeneration() { return gAliasGeneration.load(std::memory_order_acquire); }
 
 Database* Database::byAlias(const QString& alias) {
     std::lock_guard lock(gAliasMutex);

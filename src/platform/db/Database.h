@@ -29,6 +29,9 @@ public:
     const QString& databaseName() const { return alias_; }
     // The database registered under an alias (case-insensitive), or null.
     static Database* byAlias(const QString& alias);
+    // Changes whenever the table of aliases changes (a database named,
+    // renamed or destroyed): a lookup made while it stays the same still holds.
+    static quint64 aliasGeneration();
 
     // Parameter list, one "NAME=value" line each ("SERVER NAME" is the
     // database folder, "USER NAME" and "PASSWORD" the account). Changing it

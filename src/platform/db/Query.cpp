@@ -82,12 +82,17 @@ void Query::setDatabaseName(const QString& alias) {
     close();
     if (registeredWith_) registeredWith_->unregisterDataset(this);
     registeredWith_ = nullptr;
+    foundDatabase_ = nullptr;
     databaseName_ = alias;
 }
 
 Database& Query::database() const {
+    const quint64 generation = Database::aliasGeneration();
+    if (foundDatabase_ && foundGeneration_ == generation) return *foundDatabase_;
     Database* d = Database::byAlias(databaseName_);
     if (!d) throw DatabaseError(QStringLiteral("%1: banco de dados '%2' não encontrado").arg(who(), databaseName_));
+    foundDatabase_ = d;
+    foundGeneration_ = generation;
     return *d;
 }
 
@@ -105,6 +110,7 @@ void Query::registerWithDatabase() {
 
 void Query::setSql(const QStringList& lines) {
     close();
+    statement_.reset();
     sql_ = lines;
     params_.rebuild(Params::parse(sqlText()));
 }
@@ -120,12 +126,27 @@ void Query::clearSql() { setSql({}); }
 QString Query::sqlText() const { return sql_.join(u'\n'); }
 
 void Query::bindParams(Statement& st) const {
-    for (const QString& name : st.parameterNames()) {
-        const Param* p = params_.findParam(name);
+    const QStringList& names = st.parameterNames();
+    for (int k = 0; k < names.size(); ++k) {
+        const Param* p = params_.findParam(names[k]);
         if (!p || !p->isAssigned())
-            throw DatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(who(), name));
-        st.bind(name, p->value(), p->dataType());
+            throw DatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(who(), names[k]));
+        st.bindAt(k, p->value(), p->dataType());
     }
+}
+
+Statement& Query::preparedStatement() {
+    Connection& conn = connection();
+    if (statement_ && statement_->connection() == &conn && statement_->mode() == execMode_ &&
+        statement_->reusable()) {
+        statement_->reset();
+    } else {
+        statement_.reset();
+        statement_ = conn.prepareKept(sqlText(), execMode_);
+    }
+    Statement& st = *statement_;
+    bindParams(st);
+    return st;
 }
 
 // ---- opening -------------------------------------------------------------
@@ -133,9 +154,7 @@ void Query::bindParams(Statement& st) const {
 void Query::open() {
     if (isActive()) return;
     fire(beforeOpen, *this);
-    Connection& conn = connection();
-    auto st = conn.prepare(sqlText(), execMode_);
-    bindParams(*st);
+    Statement* st = &preparedStatement();
     if (!st->isQuery())
         throw DatabaseError(QStringLiteral("%1: o comando não devolve registros").arg(who()));
     bool complete = true;
@@ -144,13 +163,14 @@ void Query::open() {
         startFetch(*st);
         complete = readRows(*st, packetRecords_ > 0 ? packetRecords_ : INT_MAX, Clock::time_point::max());
     } catch (...) {
+        st->reset();  // a run left half-way would keep its read lock
         untyped_.clear();
         dropFields();
         rows_.reset(0);
         throw;
     }
     if (complete) finishFetch();
-    else keepReading(std::move(st));
+    else keepReading(statement_);
     registerWithDatabase();
     ++generation_;
     setState(DataSetState::Browse);
@@ -168,27 +188,41 @@ Field* Query::storedField(const QString& name, Field::Kind kind) const {
     return nullptr;
 }
 
+// The field list of a result: one data field per column, then the
+// calculated fields. The columns' fields and types are looked up once per
+// compiled statement; a statement run again with the same compiled form
+// only puts them back in the list.
 void Query::buildFields(Statement& st) {
     dropFields();
     const int n = st.columnCount();
-    std::vector<Field*> list;
-    for (int i = 0; i < n; ++i) {
-        QString name = st.columnName(i);
-        // A repeated column name gets a suffix, as each field needs its own name.
-        for (int k = 1; std::any_of(list.begin(), list.end(), [&](Field* f) {
-                 return f->name_.compare(name, Qt::CaseInsensitive) == 0;
-             });
-             ++k)
-            name = st.columnName(i) + u'_' + QString::number(k);
-        Field* f = storedField(name, Field::Kind::Data);
-        if (!f) {
-            ownedFields_.emplace_back(new Field(this, &cur_, name, Field::Kind::Data, FieldType::Unknown));
-            f = ownedFields_.back().get();
+    if (st.version() != builtFrom_ || static_cast<int>(columnFields_.size()) != n) {
+        columnFields_.clear();
+        columnTypes_.clear();
+        builtFrom_ = {0, 0};
+        for (int i = 0; i < n; ++i) {
+            QString name = st.columnName(i);
+            // A repeated column name gets a suffix, as each field needs its own name.
+            for (int k = 1; std::any_of(columnFields_.begin(), columnFields_.end(), [&](Field* f) {
+                     return f->name_.compare(name, Qt::CaseInsensitive) == 0;
+                 });
+                 ++k)
+                name = st.columnName(i) + u'_' + QString::number(k);
+            Field* f = storedField(name, Field::Kind::Data);
+            if (!f) {
+                ownedFields_.emplace_back(new Field(this, &cur_, name, Field::Kind::Data, FieldType::Unknown));
+                f = ownedFields_.back().get();
+            }
+            f->takeDeclaredSize(st.declaredTypeName(i));
+            columnFields_.push_back(f);
+            columnTypes_.push_back(st.declaredType(i));
         }
+        builtFrom_ = st.version();
+    }
+    std::vector<Field*> list = columnFields_;
+    for (int i = 0; i < n; ++i) {
+        Field* f = list[static_cast<size_t>(i)];
         f->column_ = i;
-        f->type_ = f->declaredType_ != FieldType::Unknown ? f->declaredType_ : st.declaredType(i);
-        f->takeDeclaredSize(st.declaredTypeName(i));
-        list.push_back(f);
+        f->type_ = f->declaredType_ != FieldType::Unknown ? f->declaredType_ : columnTypes_[static_cast<size_t>(i)];
     }
     for (Field* c : calcFields_) list.push_back(c);
     fields_ = std::move(list);
@@ -261,7 +295,7 @@ void Query::finishFetch() {
 }
 
 // The rest of the result comes in the background.
-void Query::keepReading(std::unique_ptr<Statement> st) {
+void Query::keepReading(std::shared_ptr<Statement> st) {
     st->pauseWatch();
     pending_ = std::move(st);
     if (!batchTimer_) {
@@ -272,9 +306,10 @@ void Query::keepReading(std::unique_ptr<Statement> st) {
     batchTimer_->start(0);
 }
 
-// Forgets the rows still to come (the statement is let go, and its lock).
+// Forgets the rows still to come (the statement is reset: its lock goes).
 void Query::stopFetching() {
     if (batchTimer_) batchTimer_->stop();
+    if (pending_) pending_->reset();
     pending_.reset();
 }
 
@@ -357,6 +392,7 @@ void Query::close() {
     fire(beforeClose, *this);
     stopFetching();
     untyped_.clear();
+    if (statement_) statement_->reset();  // a closed query holds no read lock
     setState(DataSetState::Inactive);
     editBuf_.clear();
     cur_.editBuffer = nullptr;
@@ -375,8 +411,8 @@ void Query::close() {
 }
 
 int Query::execSql() {
-    auto st = connection().prepare(sqlText(), execMode_);
-    bindParams(*st);
+    fetchAll();  // the kept statement is about to run again
+    Statement* st = &preparedStatement();
     return st->execute();
 }
 
@@ -386,13 +422,11 @@ void Query::refresh() {
     if (updatesPending())
         throw DatabaseError(QStringLiteral("%1: há alterações pendentes; não é possível atualizar").arg(who()));
     const int keep = cur_.pos;
-    auto st = connection().prepare(sqlText(), execMode_);
-    bindParams(*st);
+    // The statement is run again: the old result is read to its end first,
+    // so that a failure below still leaves it whole.
+    fetchAll();
+    Statement* st = &preparedStatement();
     // Field types stay as they were; a failure leaves the old rows in place.
-    // The old result's rows still to come stay with it until the new one is in.
-    if (batchTimer_) batchTimer_->stop();
-    std::unique_ptr<Statement> oldPending = std::move(pending_);
-    std::vector<Field*> oldUntyped = std::move(untyped_);
     detail::RowStore old = std::move(rows_);
     bool complete = true;
     try {
@@ -402,13 +436,13 @@ void Query::refresh() {
         const int wanted = packetRecords_ > 0 ? std::max(packetRecords_, keep + 1) : INT_MAX;
         complete = readRows(*st, wanted, Clock::time_point::max());
     } catch (...) {
+        st->reset();
+        untyped_.clear();
         rows_ = std::move(old);
-        untyped_ = std::move(oldUntyped);
-        if (oldPending) keepReading(std::move(oldPending));
         throw;
     }
     if (complete) finishFetch();
-    else keepReading(std::move(st));
+    else keepReading(statement_);
     ++generation_;
     const int count = rows_.count();
     cur_.pos = count == 0 ? -1 : std::min(std::max(keep, 0), count - 1);

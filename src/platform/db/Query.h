@@ -226,10 +226,14 @@ private:
     void checkActive() const;
     void checkCanModify() const;
     void bindParams(Statement& st) const;
+    // The statement of the current text, mode and connection, bound with the
+    // current parameter values: the one kept from the last run when it still
+    // fits, reset; otherwise freshly prepared and kept.
+    Statement& preparedStatement();
     void startFetch(Statement& st);
     bool readRows(Statement& st, int maxRows, std::chrono::steady_clock::time_point until);
     void finishFetch();
-    void keepReading(std::unique_ptr<Statement> st);
+    void keepReading(std::shared_ptr<Statement> st);
     void stopFetching();
     bool readNow(int maxRows);
     bool readMore();
@@ -254,8 +258,18 @@ private:
     QString databaseName_ = QStringLiteral("Data_Base");
     ExecMode execMode_ = ExecMode::Normal;
     QPointer<Database> registeredWith_;
+    // The last database found under the alias, while the alias table is unchanged.
+    mutable Database* foundDatabase_ = nullptr;
+    mutable quint64 foundGeneration_ = 0;
     QStringList sql_;
     Params params_;
+    std::shared_ptr<Statement> statement_;  // kept across runs; dropped when the text changes
+
+    // What buildFields last built from: that compiled statement's columns,
+    // with the field of each and its type from the column.
+    std::pair<quint64, int> builtFrom_{0, 0};
+    std::vector<Field*> columnFields_;
+    std::vector<FieldType> columnTypes_;
     DataSetState state_ = DataSetState::Inactive;
 
     std::vector<std::unique_ptr<Field>> ownedFields_;  // every field ever made, stable
@@ -267,7 +281,7 @@ private:
     // Batches: the statement whose rows are still to come, the columns still
     // waiting for a value to take their type from, and the background timer.
     int packetRecords_ = 0;
-    std::unique_ptr<Statement> pending_;
+    std::shared_ptr<Statement> pending_;  // the kept statement, while it has rows to give
     std::vector<Field*> untyped_;
     QTimer* batchTimer_ = nullptr;
     detail::ActiveRecord cur_;  // current position and what the fields read

@@ -68,8 +68,29 @@ void PageList::release() {
     pages_.clear();
 }
 
+namespace {
+// Empties a list, keeping its room when it is small: a query opened again and
+// again for a few rows then allocates nothing, one that held many rows gives
+// their memory back.
+template <typename T>
+void emptyKeepingSmall(std::vector<T>& v) {
+    if (v.capacity() > 256) std::vector<T>().swap(v);
+    else v.clear();
+}
+}  // namespace
+
 void RowStore::reset(int columns) {
-    *this = RowStore();
+    pages_.release();
+    emptyKeepingSmall(chunks_);
+    blockNext_ = nullptr;
+    blockLeft_ = 0;
+    emptyKeepingSmall(meta_);
+    emptyKeepingSmall(sequence_);
+    hiddenCount_ = 0;
+    emptyKeepingSmall(visible_);
+    emptyKeepingSmall(position_);
+    dirty_ = false;
+    positionsDirty_ = true;
     columns_ = static_cast<size_t>(std::max(columns, 0));
     const size_t rowBytes = sizeof(Cell) * static_cast<size_t>(std::max(columns, 1));
     chunkShift_ = 0;
