@@ -319,14 +319,15 @@ void Query::rowsArrived(int first) {
     notify([first, count](DataSource& s) { emit s.recordsRead(first, count); });
 }
 
-// Reads up to `maxRows` rows still to come now; returns whether any arrived.
-// A failure ends the reading: the rows read so far stay and it propagates.
-bool Query::readNow(int maxRows) {
+// Reads up to `maxRows` rows still to come, stopping once the clock passes
+// `until`; returns whether any arrived. A failure ends the reading: the rows
+// read so far stay and it propagates.
+bool Query::readNow(int maxRows, Clock::time_point until) {
     if (!pending_) return false;
     const int first = rows_.count();
     bool complete = false;
     try {
-        complete = readRows(*pending_, maxRows, Clock::time_point::max());
+        complete = readRows(*pending_, maxRows, until);
     } catch (...) {
         stopFetching();
         finishFetch();
@@ -344,9 +345,9 @@ bool Query::readNow(int maxRows) {
 }
 
 // The next few rows, for a move or a read just past the rows read.
-bool Query::readMore() { return readNow(kStepRows); }
+bool Query::readMore() { return readNow(kStepRows, Clock::time_point::max()); }
 
-void Query::fetchAll() { readNow(INT_MAX); }
+void Query::fetchAll() { readNow(INT_MAX, Clock::time_point::max()); }
 
 // One background slice. It waits while the engine is busy with another
 // query's step (a cancel window's events run inside it) and while the rows
@@ -357,26 +358,14 @@ void Query::readBatch() {
         batchTimer_->start(20);
         return;
     }
-    const int first = rows_.count();
-    bool complete = false;
     try {
-        complete = readRows(*pending_, INT_MAX, Clock::now() + kBatchSlice);
+        readNow(INT_MAX, Clock::now() + kBatchSlice);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        stopFetching();
-        finishFetch();
-        rowsArrived(first);
         notify([error](DataSource& s) { emit s.readFailed(error); });
         return;
     }
-    if (complete) {
-        stopFetching();
-        finishFetch();
-    } else {
-        pending_->pauseWatch();
-        batchTimer_->start(0);
-    }
-    rowsArrived(first);
+    if (pending_) batchTimer_->start(0);
 }
 
 int Query::recordCount() const {

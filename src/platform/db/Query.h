@@ -235,7 +235,7 @@ private:
     void finishFetch();
     void keepReading(std::shared_ptr<Statement> st);
     void stopFetching();
-    bool readNow(int maxRows);
+    bool readNow(int maxRows, std::chrono::steady_clock::time_point until);
     bool readMore();
     void readBatch();
     void rowsArrived(int first);
