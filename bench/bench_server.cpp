@@ -12,6 +12,7 @@
 //
 // Usage: bench_server [SCALE]                  (generates a folder; default 1)
 //        bench_server --db DIR [--db DIR2]     (folders made by orbex-db init --scale)
+//        ... [--runs N] [--only NAME]         (N runs a figure; only the figures whose name starts so)
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKeys = 2000;
-constexpr int kRuns = 7;
+int kRuns = 7;
 
 struct Figure {
     const char* name;
@@ -120,10 +121,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     std::vector<Folder> folders;
+    std::string only;  // profile one figure: --only NAME (its name's start)
     for (int i = 1; i + 1 < argc; ++i)
         if (QString::fromLatin1(argv[i]) == QLatin1String("--db")) folders.push_back({QString::fromLocal8Bit(argv[++i])});
+        else if (QString::fromLatin1(argv[i]) == QLatin1String("--runs")) kRuns = std::max(1, std::atoi(argv[++i]));
+        else if (QString::fromLatin1(argv[i]) == QLatin1String("--only")) only = argv[++i];
     if (folders.empty()) {
-        const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
+        const double scale = argc > 1 && argv[1][0] != '-' ? std::atof(argv[1]) : 1.0;
         const QString folder = QDir(tmp.path()).filePath(QStringLiteral("scale"));
         suite::Installation::initialize(folder);
         const auto t0 = Clock::now();
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
     if (folders.size() > 1) std::printf(" | %.2f", base[1] / base[0]);
     std::printf("\n");
     for (const Figure& fig : kFigures) {
+        if (!only.empty() && std::string(fig.name).rfind(only, 0) != 0) continue;
         std::vector<double> t;
         for (Folder& f : folders) t.push_back(microsPerCall(f.session->db(), fig, f.today, f.keys));
         std::printf("%-40s", fig.name);

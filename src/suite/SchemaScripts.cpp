@@ -27,6 +27,7 @@ const std::vector<SchemaScript>& schemaScripts() {
         v.push_back({kSizeRulesVersion, "MAIN", "-- size rules of every table"});
         appendKeptFigureTables(v);
         appendQuotaFigureTables(v);
+        appendCoveringIndexes(v);
         return v;
     }();
     return scripts;

@@ -49,14 +49,14 @@ void Call::fail(const QString& message) const {
     resultError(ctx_, QString::fromLatin1(object_) + QStringLiteral(": ") + message);
 }
 
-Sql::Sql(Session& session, const char* sql) : db_(session.db()) {
+Sql::Sql(Session& session, StatementText sql) : db_(session.db()) {
     st_ = session.cachedStatement(sql);
     if (!st_) fail();
     // A call nested in another call of the same object finds the compiled
     // statement stepping: it runs a private copy instead.
     if (sqlite3_stmt_busy(st_)) {
         st_ = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr) != SQLITE_OK) fail();
+        if (sqlite3_prepare_v2(db_, sql.text(), -1, &st_, nullptr) != SQLITE_OK) fail();
         owned_ = true;
     }
 }
@@ -136,12 +136,19 @@ double monthStart(double dayNumber) {
     return dayNumberFromDate(QDate(d.year(), d.month(), 1));
 }
 
-double monthStart(int year, int month) {
-    const QDate d(year, month, 1);
-    if (!d.isValid()) throw ArgumentError("the year is out of range");
-    return dayNumberFromDate(d);
-}
-
 double addMonths(double firstOfMonth, int months) { return dayNumberFromDate(dateOf(firstOfMonth).addMonths(months)); }
+
+double monthStart(int year, int month) {
+    if (year < 1 || year > 10000 || month < 1 || month > 12) throw ArgumentError("the year is out of range");
+    // Days of the proleptic Gregorian calendar counted in years that start
+    // in March, so the leap day ends a year; day 0 is 0000-03-01, and
+    // 1899-12-30 (day number 0) is its day 693,899.
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * ((month + 9) % 12) + 2) / 5;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<double>(era) * 146097 + dayOfEra - 693899;
+}
 
 }  // namespace suite::objects

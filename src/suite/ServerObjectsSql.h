@@ -73,7 +73,7 @@ void run(sqlite3_context* ctx, int argc, sqlite3_value** argv, const char* objec
 // with the engine's message.
 class Sql {
 public:
-    Sql(Session& session, const char* sql);
+    Sql(Session& session, StatementText sql);
     ~Sql();
     Sql(const Sql&) = delete;
     Sql& operator=(const Sql&) = delete;
@@ -105,10 +105,11 @@ private:
 };
 
 // Day-number helpers: the whole day of a date, the first day of its month,
-// the first day of a month of a year, and months added to a first day.
+// months added to a first day, and the first day of a month (1 to 12) of a
+// year (1 to 10000), this last without a calendar object.
 double dayOf(double dayNumber);
 double monthStart(double dayNumber);
-double monthStart(int year, int month);
 double addMonths(double firstOfMonth, int months);
+double monthStart(int year, int month);
 
 }  // namespace suite::objects

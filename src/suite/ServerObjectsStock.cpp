@@ -10,31 +10,33 @@
 namespace suite {
 namespace objects {
 
-double stockOnHand(Session& s, double material, double warehouse, double until) {
-    Sql q(s,
-          "SELECT SALDO_QUANTIDADE FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_SALDO"
-          " WHERE CODIGO_MATERIAL = ?1 AND CODIGO_ALMOXARIFADO = ?2 AND DATA_SALDO < ?3"
-          " ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1");
-    q.bind(1, material).bind(2, warehouse).bind(3, until);
-    return q.scalar().value_or(0);
-}
+// The stock on hand of material ?1 in warehouse ?2 before day ?3: the running
+// balance of its last ledger row, one index search.
+#define ON_HAND                                                                                          \
+    "COALESCE((SELECT SALDO_QUANTIDADE"                                                                  \
+    "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_SALDO"                        \
+    "  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_ALMOXARIFADO = ?2 AND DATA_SALDO < ?3"                      \
+    "  ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1), 0)"
 
-// What a company issued of a material up to the end of the day before
-// `until`: its running balance of issues, one index search.
-static double companyIssues(Session& s, double material, double company, double until) {
-    Sql q(s,
-          "SELECT EMPRESA_SAIDA_ACUMULADA"
-          "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_EMPRESA"
-          " WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND DATA_SALDO < ?3"
-          " ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1");
-    q.bind(1, material).bind(2, company).bind(3, until);
+double stockOnHand(Session& s, double material, double warehouse, double until) {
+    Sql q(s, "SELECT " ON_HAND);
+    q.bind(1, material).bind(2, warehouse).bind(3, until);
     return q.scalar().value_or(0);
 }
 
 double consumption(Session& s, double material, double company, double from, double until) {
     if (from >= until) return 0;
-    // Issues of the company's warehouses up to `until` less those up to `from`.
-    return companyIssues(s, material, company, until) - companyIssues(s, material, company, from);
+    // The company's running balance of issues at `until` less at `from`: two
+    // searches of the company sequence's index in one statement.
+#define ISSUED_BEFORE(day)                                                                               \
+    "COALESCE((SELECT EMPRESA_SAIDA_ACUMULADA"                                                           \
+    "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_EMPRESA"                      \
+    "  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND DATA_SALDO < " day                          \
+    "  ORDER BY DATA_SALDO DESC, ID_CONTA_CORRENTE_ESTOQUE DESC LIMIT 1), 0)"
+    Sql q(s, "SELECT " ISSUED_BEFORE("?4") " - " ISSUED_BEFORE("?3"));
+#undef ISSUED_BEFORE
+    q.bind(1, material).bind(2, company).bind(3, from).bind(4, until);
+    return q.scalar().value_or(0);
 }
 
 double companyOrCurrent(const Call& c, int i) {
@@ -62,26 +64,11 @@ void fnEstoqueAtualAlmoxarifado(sqlite3_context* ctx, int argc, sqlite3_value** 
     });
 }
 
-// What the open requisitions (neither attended nor cancelled) still have to
-// take of a material from a warehouse, the given requisition left out.
-double reserved(Session& s, double material, double warehouse, std::optional<double> year,
-                std::optional<double> number) {
-    Sql q(s,
-          "SELECT COALESCE(SUM(I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0)), 0)"
-          "  FROM ORBEX_MAT.ITEM_REQUISICAO AS I INDEXED BY IX_ITEM_REQUISICAO_A_RETIRAR"
-          "  CROSS JOIN ORBEX_MAT.REQUISICAO AS R"
-          "    ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
-          " WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_ALMOXARIFADO = ?2 AND I.REQUISICAO_ABERTA = 1"
-          "   AND I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0) > 0"
-          "   AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
-          "   AND NOT (I.ANO_REQUISICAO IS ?3 AND I.NUMERO_REQUISICAO IS ?4)");
-    q.bind(1, material).bind(2, warehouse).bind(3, year).bind(4, number);
-    return q.scalar().value_or(0);
-}
-
-// Stock on hand at the end of the date's day less every reservation of open
-// requisitions (whatever their date), the requisition (year, number) not
-// counted when it is given.
+// Stock on hand at the end of the date's day less what the open requisitions
+// (neither attended nor cancelled, whatever their date) still have to take
+// of the material from the warehouse, the requisition (year, number) not
+// counted when it is given. One statement: the ledger's running balance and
+// one range of the index of open items still to be taken.
 void fnSaldoDisponivel(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     run(ctx, argc, argv, "ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL", [](Call& c) {
         c.requireArgs({3, 5});
@@ -91,10 +78,22 @@ void fnSaldoDisponivel(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const auto year = c.number(3, "requisition year");
         const auto number = c.number(4, "requisition number");
         if (!material || !warehouse || !date) return c.resultNull();
-        const double onHand = objects::stockOnHand(c.session(), *material, *warehouse, dayOf(*date) + 1);
-        c.result(onHand - reserved(c.session(), *material, *warehouse, year, number));
+        Sql q(c.session(),
+              "SELECT " ON_HAND
+              " - (SELECT COALESCE(SUM(I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0)), 0)"
+              "      FROM ORBEX_MAT.ITEM_REQUISICAO AS I INDEXED BY IX_ITEM_REQUISICAO_A_RETIRAR"
+              "      CROSS JOIN ORBEX_MAT.REQUISICAO AS R"
+              "        ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
+              "     WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_ALMOXARIFADO = ?2 AND I.REQUISICAO_ABERTA = 1"
+              "       AND I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0) > 0"
+              "       AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
+              "       AND NOT (I.ANO_REQUISICAO IS ?4 AND I.NUMERO_REQUISICAO IS ?5))");
+        q.bind(1, *material).bind(2, *warehouse).bind(3, dayOf(*date) + 1).bind(4, year).bind(5, number);
+        c.result(q.scalar().value_or(0));
     });
 }
+
+#undef ON_HAND
 
 // The material's flag: 1 when issues may take its stock below zero; 0 for an
 // unknown material.
@@ -138,11 +137,12 @@ void fnQuantidadeConvertida(sqlite3_context* ctx, int argc, sqlite3_value** argv
 // Moving average unit cost of a material in a company at the end of the
 // date's day: the stock value of the company's warehouses over their stock
 // quantity, from the company's running balances of its last ledger row
-// before the next day (one index search). Exits leave at the average cost (the ledger values an exit
-// written without a value), so an exit never moves the average and a receipt
-// of q units at total value v turns an average a over a stock of s units into
-// (s * a + v) / (s + q). When the company holds no stock (or less than none),
-// the unit cost of its latest receipt up to that day; 0 when it never
+// before the next day (one search of the index, which carries them). Exits
+// leave at the average cost (the ledger values an exit written without a
+// value), so an exit never moves the average and a receipt of q units at
+// total value v turns an average a over a stock of s units into
+// (s * a + v) / (s + q). When the company holds no stock (or less than
+// none), the unit cost of its latest receipt up to that day; 0 when it never
 // received the material. The company defaults to the session's.
 void fnCustoMedio(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     run(ctx, argc, argv, "ORBEX_MAT.CUSTO_MEDIO", [](Call& c) {
@@ -157,7 +157,7 @@ void fnCustoMedio(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                       "SELECT EMPRESA_SALDO_QUANTIDADE, EMPRESA_SALDO_VALOR"
                       "  FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_EMPRESA"
                       " WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND DATA_SALDO < ?3"
-                      " ORDER BY DATA_SALDO DESC, rowid DESC LIMIT 1");
+                      " ORDER BY DATA_SALDO DESC, ID_CONTA_CORRENTE_ESTOQUE DESC LIMIT 1");
             stock.bind(1, *material).bind(2, company).bind(3, until);
             if (stock.next() && !stock.isNull(0) && stock.number(0) > 0)
                 return c.result(stock.number(1) / stock.number(0));

@@ -101,15 +101,15 @@ Session::~Session() {
 
 Session& Session::from(sqlite3_context* ctx) { return *static_cast<Session*>(sqlite3_user_data(ctx)); }
 
-sqlite3_stmt* Session::cachedStatement(const char* sql) {
-    const auto it = statements_.find(std::string_view(sql));
+sqlite3_stmt* Session::cachedStatement(StatementText sql) {
+    const auto it = statements_.find(sql.text());
     if (it != statements_.end()) return it->second;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK || !st) {
+    if (sqlite3_prepare_v3(db_, sql.text(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK || !st) {
         sqlite3_finalize(st);
         return nullptr;
     }
-    statements_.emplace(sql, st);
+    statements_.emplace(sql.text(), st);
     return st;
 }
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 struct sqlite3;
@@ -20,6 +19,17 @@ struct sqlite3_stmt;
 namespace suite {
 
 class SequenceTurn;
+
+// The text of a server object's statement. Only a literal converts to it, so
+// the text lives as long as the program and its address names it.
+class StatementText {
+public:
+    consteval StatementText(const char* text) : text_(text) {}
+    const char* text() const { return text_; }
+
+private:
+    const char* text_;
+};
 
 struct SessionState {
     QString user;                 // upper case, like a server's USER
@@ -67,9 +77,10 @@ public:
 
     // A statement of the server objects, compiled on this connection the first
     // time its text is asked for and kept until the session closes, so a
-    // server function call compiles nothing. Null when the text does not
-    // compile (sqlite3_errmsg tells why). Whoever steps it resets it.
-    sqlite3_stmt* cachedStatement(const char* sql);
+    // server function call compiles nothing and finds it by the text's
+    // address. Null when the text does not compile (sqlite3_errmsg tells
+    // why). Whoever steps it resets it.
+    sqlite3_stmt* cachedStatement(StatementText sql);
 
 private:
     Session(QString folder, sqlite3* db, QString user);
@@ -86,12 +97,8 @@ private:
     std::chrono::steady_clock::time_point sequenceDeadline_;
     SessionState state_;
     QHash<QString, double> currval_;
-    // Compiled server-object statements by their text (looked up without a copy).
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
+    // Compiled server-object statements by the address of their text.
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
 // Normalised sequence or object name: upper case, quotes and spaces removed.

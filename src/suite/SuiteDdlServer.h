@@ -13,4 +13,7 @@ void appendKeptFigureTables(std::vector<SchemaScript>& out);
 // Quota commitments by company and date, and the consumption read from its
 // index (version 6).
 void appendQuotaFigureTables(std::vector<SchemaScript>& out);
+// The company sequence and a requisition's items read from their index
+// alone (version 7).
+void appendCoveringIndexes(std::vector<SchemaScript>& out);
 }

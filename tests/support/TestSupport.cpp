@@ -104,8 +104,19 @@ void recreateIndexesAndTriggersOf(RawFolder& f, int version) {
     }
 }
 
-// Takes out what the quota figures' version added, inside f's transaction.
+// Takes out the indexes that answer lookups alone, giving the company
+// sequence back its index of the version before, inside f's transaction.
+void undoCoveringIndexes(RawFolder& f) {
+    for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_ITEM_REQUISICAO_CUSTO", "IX_COTA_CONSUMO_PERIODO"})
+        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
+    f.exec("CREATE INDEX ORBEX_MAT.IX_CONTA_CORRENTE_EMPRESA ON CONTA_CORRENTE_ESTOQUE"
+           " (CODIGO_MATERIAL, CODIGO_EMPRESA, DATA_SALDO)");
+}
+
+// Takes out what the quota figures' version (and every later one) added,
+// inside f's transaction.
 void undoQuotaFigures(RawFolder& f) {
+    undoCoveringIndexes(f);
     for (const char* trigger : {"TG_ITEM_REQUISICAO_CABECALHO_INSERT", "TG_ITEM_REQUISICAO_CABECALHO_UPDATE",
                                 "TG_REQUISICAO_CABECALHO_INSERT", "TG_REQUISICAO_CABECALHO_UPDATE",
                                 "TG_REQUISICAO_CABECALHO_DELETE"})
