@@ -4,7 +4,10 @@
 // the function once per row or, as the plain counterpart, selects one row of
 // the stock ledger by its index (the latest movement of a material in a
 // warehouse) in a correlated subquery. Each figure prints its time per call
-// and its ratio to the plain select (target: within 5).
+// and its ratio to the plain select (target: within 5): the median of the
+// ratios of runs of the figure each made right after a run of the plain
+// select, so that a change of the machine's load between the two does not
+// show as a ratio. The plain select's line is the median of all its runs.
 //
 // Given two folders (scale 1 and scale 2), both run in one process and the
 // growth of each figure from the first to the second is printed too (target:
@@ -82,35 +85,77 @@ void makeKeys(sqlite3* db) {
     exec(db, "UPDATE temp.K SET MES = 1 + rowid % 12");
 }
 
-// Median microseconds per call of `expression` over the keys, the whole
-// loop being one statement.
-double microsPerCall(sqlite3* db, const Figure& f, double today, int keys) {
-    const std::string sql = std::string("SELECT SUM(") + f.expression + ") FROM temp.K";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "bench_server: %s\n%s\n", sqlite3_errmsg(db), sql.c_str());
-        std::exit(1);
-    }
-    std::vector<double> times;
-    for (int r = 0; r < kRuns; ++r) {
-        sqlite3_bind_double(st, 1, today);
-        const auto t0 = Clock::now();
-        const int rc = sqlite3_step(st);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / keys);
-        if (rc != SQLITE_ROW) {
-            std::fprintf(stderr, "bench_server: %s: %s\n", f.name, sqlite3_errmsg(db));
+// A compiled statement that calls `expression` once per argument row, the
+// whole loop being one statement.
+class Loop {
+public:
+    Loop(sqlite3* db, const Figure& f) : db_(db), name_(f.name) {
+        const std::string sql = std::string("SELECT SUM(") + f.expression + ") FROM temp.K";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bench_server: %s\n%s\n", sqlite3_errmsg(db), sql.c_str());
             std::exit(1);
         }
-        sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    ~Loop() { sqlite3_finalize(st_); }
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // Microseconds per call of one run over the keys.
+    double run(double today, int keys) {
+        sqlite3_bind_double(st_, 1, today);
+        const auto t0 = Clock::now();
+        const int rc = sqlite3_step(st_);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / keys;
+        if (rc != SQLITE_ROW) {
+            std::fprintf(stderr, "bench_server: %s: %s\n", name_, sqlite3_errmsg(db_));
+            std::exit(1);
+        }
+        sqlite3_reset(st_);
+        return us;
+    }
+
+private:
+    sqlite3* db_;
+    const char* name_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A figure measured against the plain select in two ways. Paired: each run
+// of the figure right after a run of the plain select, so both meet the same
+// load and neither finds the pages of its own previous run in the
+// processor's caches; the median time of each, and the median of the runs'
+// ratios. Back to back: every run of the plain select, then every run of the
+// figure, each finding its previous run's pages in the processor's caches.
+struct Measure {
+    double plain = 0;
+    double figure = 0;
+    double ratio = 0;
+    double plainBackToBack = 0;
+    double figureBackToBack = 0;
+};
+
+Measure measure(sqlite3* db, const Figure& f, double today, int keys) {
+    Loop plain(db, kPlain);
+    Loop figure(db, f);
+    std::vector<double> p, t, r, pb, tb;
+    for (int i = 0; i < kRuns; ++i) {
+        p.push_back(plain.run(today, keys));
+        t.push_back(figure.run(today, keys));
+        r.push_back(t.back() / p.back());
+    }
+    for (int i = 0; i < kRuns; ++i) pb.push_back(plain.run(today, keys));
+    for (int i = 0; i < kRuns; ++i) tb.push_back(figure.run(today, keys));
+    return {median(p), median(t), median(r), median(pb), median(tb)};
 }
 
 struct Folder {
     QString path;
-    std::unique_ptr<suite::Session> session;
+    std::unique_ptr<suite::Session> session{};
     double today = 0;
     int keys = 0;
 };
@@ -159,24 +204,39 @@ int main(int argc, char** argv) {
                     static_cast<int>(&f - folders.data()) + 1, qPrintable(f.path), f.keys, kRuns);
     }
 
-    std::printf("\n%-40s", "us per call (ratio to the plain select)");
-    for (std::size_t i = 0; i < folders.size(); ++i) std::printf(" | folder %zu        ", i + 1);
-    if (folders.size() > 1) std::printf(" | folder 2 / 1");
-    std::printf("\n");
-    std::vector<double> base;
-    for (Folder& f : folders) base.push_back(microsPerCall(f.session->db(), kPlain, f.today, f.keys));
-    std::printf("%-40s", kPlain.name);
-    for (double b : base) std::printf(" | %7.2f us        ", b);
-    if (folders.size() > 1) std::printf(" | %.2f", base[1] / base[0]);
-    std::printf("\n");
+    std::vector<std::vector<Measure>> rows;
     for (const Figure& fig : kFigures) {
         if (!only.empty() && std::string(fig.name).rfind(only, 0) != 0) continue;
-        std::vector<double> t;
-        for (Folder& f : folders) t.push_back(microsPerCall(f.session->db(), fig, f.today, f.keys));
-        std::printf("%-40s", fig.name);
-        for (std::size_t i = 0; i < t.size(); ++i) std::printf(" | %7.2f us (%5.2f)", t[i], t[i] / base[i]);
-        if (folders.size() > 1) std::printf(" | %.2f", t[1] / t[0]);
+        std::vector<Measure> m;
+        for (Folder& f : folders) m.push_back(measure(f.session->db(), fig, f.today, f.keys));
+        rows.push_back(m);
+    }
+    // One table per way of measuring.
+    for (const bool paired : {true, false}) {
+        std::printf("\n%s\n%-40s", paired ? "paired runs" : "back to back", "us per call (ratio to the plain select)");
+        for (std::size_t i = 0; i < folders.size(); ++i) std::printf(" | folder %zu        ", i + 1);
+        if (folders.size() > 1) std::printf(" | folder 2 / 1");
         std::printf("\n");
+        std::vector<std::vector<double>> plains(folders.size());
+        for (const auto& m : rows)
+            for (std::size_t i = 0; i < m.size(); ++i) plains[i].push_back(paired ? m[i].plain : m[i].plainBackToBack);
+        std::printf("%-40s", kPlain.name);
+        for (const auto& p : plains) std::printf(" | %7.2f us        ", p.empty() ? 0.0 : median(p));
+        if (folders.size() > 1 && !plains[0].empty()) std::printf(" | %.2f", median(plains[1]) / median(plains[0]));
+        std::printf("\n");
+        std::size_t row = 0;
+        for (const Figure& fig : kFigures) {
+            if (!only.empty() && std::string(fig.name).rfind(only, 0) != 0) continue;
+            const auto& m = rows[row++];
+            std::printf("%-40s", fig.name);
+            for (const Measure& x : m) {
+                if (paired) std::printf(" | %7.2f us (%5.2f)", x.figure, x.ratio);
+                else std::printf(" | %7.2f us (%5.2f)", x.figureBackToBack, x.figureBackToBack / x.plainBackToBack);
+            }
+            if (m.size() > 1)
+                std::printf(" | %.2f", paired ? m[1].figure / m[0].figure : m[1].figureBackToBack / m[0].figureBackToBack);
+            std::printf("\n");
+        }
     }
     return 0;
 }
