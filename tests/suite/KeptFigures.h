@@ -68,6 +68,15 @@ inline std::string companySum(const std::string& term, const std::string& m, con
            " WHERE P.CODIGO_MATERIAL = " + m + " AND W.CODIGO_EMPRESA = " + e + " AND P.DATA_SALDO < " + until + ")";
 }
 
+// The opening of a statement over every quota row and month (Q): the month
+// (MES) and the first month of the quota's period that holds it (PRIMEIRO).
+inline const std::string quotaMonths =
+    "WITH M AS (SELECT 1 AS MES UNION ALL SELECT MES + 1 FROM M WHERE MES < 12),"
+    "     Q AS (SELECT C.*, M.MES,"
+    "                  CASE C.TIPO_COTA WHEN 'B' THEN M.MES - 1 + M.MES % 2 WHEN 'T' THEN (M.MES - 1) / 3 * 3 + 1"
+    "                       WHEN 'S' THEN CASE WHEN M.MES <= 6 THEN 1 ELSE 7 END WHEN 'A' THEN 1 ELSE M.MES END AS PRIMEIRO"
+    "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),";
+
 inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
     sqlite3* db = s.db();
     int n = 0;
@@ -146,11 +155,7 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
     // (from the first month of the quota's period to the month's end).
     out = mismatches(
         db,
-        "WITH M AS (SELECT 1 AS MES UNION ALL SELECT MES + 1 FROM M WHERE MES < 12),"
-        "     Q AS (SELECT C.*, M.MES,"
-        "                  CASE C.TIPO_COTA WHEN 'B' THEN M.MES - 1 + M.MES % 2 WHEN 'T' THEN (M.MES - 1) / 3 * 3 + 1"
-        "                       WHEN 'S' THEN CASE WHEN M.MES <= 6 THEN 1 ELSE 7 END WHEN 'A' THEN 1 ELSE M.MES END AS PRIMEIRO"
-        "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),"
+        quotaMonths +
         "     F AS (SELECT Q.CODIGO_EMPRESA, Q.CODIGO_OBJETO_CUSTO, Q.CODIGO_MATERIAL, Q.ANO, Q.MES,"
         "                  \"orbex_mat.pkg_cota_consumo.consumido\"(Q.CODIGO_EMPRESA, Q.CODIGO_OBJETO_CUSTO,"
         "                      Q.CODIGO_MATERIAL, Q.ANO, Q.MES) AS CONSUMIDO,"
@@ -182,11 +187,7 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
     // balance is the quota less it and less the consumption.
     out = mismatches(
         db,
-        "WITH M AS (SELECT 1 AS MES UNION ALL SELECT MES + 1 FROM M WHERE MES < 12),"
-        "     Q AS (SELECT C.*, M.MES,"
-        "                  CASE C.TIPO_COTA WHEN 'B' THEN M.MES - 1 + M.MES % 2 WHEN 'T' THEN (M.MES - 1) / 3 * 3 + 1"
-        "                       WHEN 'S' THEN CASE WHEN M.MES <= 6 THEN 1 ELSE 7 END WHEN 'A' THEN 1 ELSE M.MES END AS PRIMEIRO"
-        "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),"
+        quotaMonths +
         "     P AS (SELECT Q.*, julianday(printf('%04d-%02d-01', Q.ANO, Q.PRIMEIRO)) - 2415018.5 AS DE,"
         "                  julianday(printf('%04d-%02d-01', Q.ANO, Q.MES), '+1 month') - 2415018.5 AS ATE FROM Q),"
         "     F AS (SELECT P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.CODIGO_MATERIAL, P.ANO, P.MES,"
