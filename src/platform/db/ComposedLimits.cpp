@@ -56,19 +56,20 @@ void ReadOnlyRun::start() {
 void ReadOnlyRun::end() {
     if (!running_) return;
     running_ = false;
-    if (watched_) {
-        watched_ = false;
-        if (CancelWatcher* w = watcher()) w->finished();
-    }
+    releaseWatcher();
 }
 
 void ReadOnlyRun::pause() {
     if (!running_) return;
     paused_ = true;
-    if (watched_) {
-        watched_ = false;
-        if (CancelWatcher* w = watcher()) w->finished();
-    }
+    releaseWatcher();
+}
+
+// A watcher that was asked about this run hears that it no longer blocks.
+void ReadOnlyRun::releaseWatcher() {
+    if (!watched_) return;
+    watched_ = false;
+    if (CancelWatcher* w = watcher()) w->finished();
 }
 
 QString ReadOnlyRun::stopMessage() const {

@@ -81,6 +81,7 @@ public:
 private:
     enum class Stop { None, Time, Memory, Cancel };
     static int progress(void* self);
+    void releaseWatcher();
 
     bool running_ = false;
     bool paused_ = false;

@@ -157,11 +157,9 @@ void Query::open() {
     Statement* st = &preparedStatement();
     if (!st->isQuery())
         throw DatabaseError(QStringLiteral("%1: o comando não devolve registros").arg(who()));
-    bool complete = true;
     try {
         buildFields(*st);
-        startFetch(*st);
-        complete = readRows(*st, packetRecords_ > 0 ? packetRecords_ : INT_MAX, Clock::time_point::max());
+        readFirstRows(*st, packetRecords_ > 0 ? packetRecords_ : INT_MAX);
     } catch (...) {
         st->reset();  // a run left half-way would keep its read lock
         untyped_.clear();
@@ -169,8 +167,6 @@ void Query::open() {
         rows_.reset(0);
         throw;
     }
-    if (complete) finishFetch();
-    else keepReading(statement_);
     registerWithDatabase();
     ++generation_;
     setState(DataSetState::Browse);
@@ -288,6 +284,14 @@ bool Query::readRows(Statement& st, int maxRows, Clock::time_point until) {
     return false;
 }
 
+// Reads a new result's first `wanted` rows; the rest, when there is more,
+// arrive in the background.
+void Query::readFirstRows(Statement& st, int wanted) {
+    startFetch(st);
+    if (readRows(st, wanted, Clock::time_point::max())) finishFetch();
+    else keepReading(statement_);
+}
+
 // The whole result is in: columns that never held a value are text.
 void Query::finishFetch() {
     for (Field* f : untyped_) f->type_ = FieldType::String;
@@ -346,6 +350,12 @@ bool Query::readNow(int maxRows, Clock::time_point until) {
 
 // The next few rows, for a move or a read just past the rows read.
 bool Query::readMore() { return readNow(kStepRows, Clock::time_point::max()); }
+
+// Reads rows still to come until row `row` (0-based) is read or the result ends.
+void Query::readThrough(int row) {
+    while (pending_ && row >= rows_.count() && readMore()) {
+    }
+}
 
 void Query::fetchAll() { readNow(INT_MAX, Clock::time_point::max()); }
 
@@ -417,21 +427,16 @@ void Query::refresh() {
     Statement* st = &preparedStatement();
     // Field types stay as they were; a failure leaves the old rows in place.
     detail::RowStore old = std::move(rows_);
-    bool complete = true;
     try {
         buildFields(*st);
-        startFetch(*st);
         // Every row up to the current one, so the position still means it.
-        const int wanted = packetRecords_ > 0 ? std::max(packetRecords_, keep + 1) : INT_MAX;
-        complete = readRows(*st, wanted, Clock::time_point::max());
+        readFirstRows(*st, packetRecords_ > 0 ? std::max(packetRecords_, keep + 1) : INT_MAX);
     } catch (...) {
         st->reset();
         untyped_.clear();
         rows_ = std::move(old);
         throw;
     }
-    if (complete) finishFetch();
-    else keepReading(statement_);
     ++generation_;
     const int count = rows_.count();
     cur_.pos = count == 0 ? -1 : std::min(std::max(keep, 0), count - 1);
@@ -632,8 +637,7 @@ int Query::moveBy(int distance) {
     if (state_ == DataSetState::Inactive) checkActive();
     if (cur_.editing) checkBrowseMode();
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
-    while (pending_ && distance > 0 && cur_.pos + distance >= rows_.count() && readMore()) {
-    }
+    if (distance > 0) readThrough(cur_.pos + distance);
     fire(beforeScroll, *this);
     const int count = rows_.count();
     int target = cur_.pos + distance;
@@ -660,8 +664,7 @@ void Query::prior() { moveBy(-1); }
 void Query::setRecNo(int recNo) {
     checkActive();
     checkBrowseMode();
-    while (pending_ && recNo > rows_.count() && readMore()) {
-    }
+    readThrough(recNo - 1);
     const int count = rows_.count();
     if (count == 0) return;
     const int target = std::clamp(recNo, 1, count) - 1;
@@ -754,8 +757,7 @@ bool Query::locate(const QStringList& names, const QVariantList& values, LocateO
 // ---- row scope -----------------------------------------------------------
 
 Query::RowScope::RowScope(Query& q, int row) : q_(q), prevSlot_(q.cur_.peek), prevEdit_(q.cur_.peekEdit) {
-    while (q.isActive() && q.pending_ && row >= q.rows_.count() && q.readMore()) {
-    }
+    q.readThrough(row);  // an inactive query has nothing still to come
     if (!q.isActive() || row < 0 || row >= q.rows_.count())
         throw DatabaseError(QStringLiteral("%1: registro %2 fora da consulta").arg(q.who()).arg(row));
     const Slot s = q.rows_.slotAt(row);

@@ -231,12 +231,14 @@ private:
     // fits, reset; otherwise freshly prepared and kept.
     Statement& preparedStatement();
     void startFetch(Statement& st);
+    void readFirstRows(Statement& st, int wanted);
     bool readRows(Statement& st, int maxRows, std::chrono::steady_clock::time_point until);
     void finishFetch();
     void keepReading(std::shared_ptr<Statement> st);
     void stopFetching();
     bool readNow(int maxRows, std::chrono::steady_clock::time_point until);
     bool readMore();
+    void readThrough(int row);
     void readBatch();
     void rowsArrived(int first);
     void buildFields(Statement& st);
