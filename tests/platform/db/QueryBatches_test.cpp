@@ -138,7 +138,9 @@ TEST_F(QueryBatches, WhatNeedsTheWholeResultReadsTheRestFirst) {
         openBatched(q);
         ASSERT_FALSE(q.allRowsRead());
         c.act(q);
-        if (c.readsAll) EXPECT_TRUE(q.allRowsRead());
+        if (c.readsAll) {
+            EXPECT_TRUE(q.allRowsRead());
+        }
         c.check(q);
     }
 }
