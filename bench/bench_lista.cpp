@@ -40,6 +40,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // Median milliseconds of `runs` calls of `work`.
 double medianMillis(int runs, const std::function<void()>& work) {
     std::vector<double> times;
@@ -48,8 +53,7 @@ double medianMillis(int runs, const std::function<void()>& work) {
         work();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 void bindList(db::Query& q, double empresa, const QDate& hoje) {
@@ -167,10 +171,6 @@ void windowFigures(sqlite3* db, double empresa, const QDate& hoje) {
             plainFirsts.push_back(pf);
             plainWholes.push_back(pw);
         }
-        auto median = [](std::vector<double> v) {
-            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-            return v[v.size() / 2];
-        };
         const double f = median(firsts), w = median(wholes), pf = median(plainFirsts), pw = median(plainWholes);
         std::printf("%s: %d rows (plain %d); first %d rows %.1f ms, plain %.1f ms, ratio %.2f;"
                     " whole %.1f ms, plain %.1f ms, ratio %.2f; every row on open %.1f ms\n",
