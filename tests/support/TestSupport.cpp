@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/db/Connection.h"
@@ -64,6 +65,14 @@ struct RawFolder {
             throw std::runtime_error(m + "\n" + sql.substr(0, 300));
         }
     }
+    // Drops each named object (`kind`: TRIGGER or INDEX) of the materials schema.
+    void dropEach(const char* kind, std::initializer_list<const char*> names) {
+        for (const char* name : names) exec(std::string("DROP ") + kind + " ORBEX_MAT." + name);
+    }
+    void dropColumns(const char* table, std::initializer_list<const char*> columns) {
+        for (const char* column : columns)
+            exec(std::string("ALTER TABLE ORBEX_MAT.") + table + " DROP COLUMN " + column);
+    }
 };
 
 }  // namespace
@@ -107,8 +116,7 @@ void recreateIndexesAndTriggersOf(RawFolder& f, int version) {
 // Takes out the indexes that answer lookups alone, giving the company
 // sequence back its index of the version before, inside f's transaction.
 void undoCoveringIndexes(RawFolder& f) {
-    for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_ITEM_REQUISICAO_CUSTO", "IX_COTA_CONSUMO_PERIODO"})
-        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
+    f.dropEach("INDEX", {"IX_CONTA_CORRENTE_EMPRESA", "IX_ITEM_REQUISICAO_CUSTO", "IX_COTA_CONSUMO_PERIODO"});
     f.exec("CREATE INDEX ORBEX_MAT.IX_CONTA_CORRENTE_EMPRESA ON CONTA_CORRENTE_ESTOQUE"
            " (CODIGO_MATERIAL, CODIGO_EMPRESA, DATA_SALDO)");
 }
@@ -117,14 +125,11 @@ void undoCoveringIndexes(RawFolder& f) {
 // inside f's transaction.
 void undoQuotaFigures(RawFolder& f) {
     undoCoveringIndexes(f);
-    for (const char* trigger : {"TG_ITEM_REQUISICAO_CABECALHO_INSERT", "TG_ITEM_REQUISICAO_CABECALHO_UPDATE",
-                                "TG_REQUISICAO_CABECALHO_INSERT", "TG_REQUISICAO_CABECALHO_UPDATE",
-                                "TG_REQUISICAO_CABECALHO_DELETE"})
-        f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
-    for (const char* index : {"IX_ITEM_REQUISICAO_COTA", "IX_CONTA_CORRENTE_OBJETO_CONSUMO"})
-        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
-    for (const char* column : {"CODIGO_EMPRESA_REQUISICAO", "DATA_REQUISICAO"})
-        f.exec(std::string("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN ") + column);
+    f.dropEach("TRIGGER", {"TG_ITEM_REQUISICAO_CABECALHO_INSERT", "TG_ITEM_REQUISICAO_CABECALHO_UPDATE",
+                           "TG_REQUISICAO_CABECALHO_INSERT", "TG_REQUISICAO_CABECALHO_UPDATE",
+                           "TG_REQUISICAO_CABECALHO_DELETE"});
+    f.dropEach("INDEX", {"IX_ITEM_REQUISICAO_COTA", "IX_CONTA_CORRENTE_OBJETO_CONSUMO"});
+    f.dropColumns("ITEM_REQUISICAO", {"CODIGO_EMPRESA_REQUISICAO", "DATA_REQUISICAO"});
     recreateIndexesAndTriggersOf(f, kKeptFiguresVersion);
 }
 
@@ -142,20 +147,17 @@ void makeFolderBeforeKeptFigures(const QString& folder) {
     RawFolder f(folder);
     f.exec("BEGIN");
     undoQuotaFigures(f);
-    for (const char* trigger :
-         {"TG_CONTA_CORRENTE_SALDO_INSERT", "TG_CONTA_CORRENTE_SALDO_VALOR", "TG_CONTA_CORRENTE_SALDO_LUGAR",
-          "TG_CONTA_CORRENTE_SALDO_DELETE", "TG_CONTA_CORRENTE_EMPRESA", "TG_ALMOXARIFADO_EMPRESA",
-          "TG_ITEM_REQUISICAO_ABERTA_INSERT", "TG_ITEM_REQUISICAO_ABERTA_UPDATE", "TG_REQUISICAO_ABERTA_INSERT",
-          "TG_REQUISICAO_ABERTA_UPDATE"})
-        f.exec(std::string("DROP TRIGGER ORBEX_MAT.") + trigger);
-    for (const char* index : {"IX_CONTA_CORRENTE_EMPRESA", "IX_CONTA_CORRENTE_EMPRESA_ENTRADA",
-                              "IX_CONTA_CORRENTE_OBJETO_EMPRESA",
-                              "IX_ITEM_REQUISICAO_A_RETIRAR", "IX_ITEM_REQUISICAO_APROVADO"})
-        f.exec(std::string("DROP INDEX ORBEX_MAT.") + index);
-    for (const char* column : {"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR",
-                               "EMPRESA_SAIDA_ACUMULADA", "OBJETO_CONSUMO_ACUMULADO"})
-        f.exec(std::string("ALTER TABLE ORBEX_MAT.CONTA_CORRENTE_ESTOQUE DROP COLUMN ") + column);
-    f.exec("ALTER TABLE ORBEX_MAT.ITEM_REQUISICAO DROP COLUMN REQUISICAO_ABERTA");
+    f.dropEach("TRIGGER", {"TG_CONTA_CORRENTE_SALDO_INSERT", "TG_CONTA_CORRENTE_SALDO_VALOR",
+                           "TG_CONTA_CORRENTE_SALDO_LUGAR", "TG_CONTA_CORRENTE_SALDO_DELETE", "TG_CONTA_CORRENTE_EMPRESA",
+                           "TG_ALMOXARIFADO_EMPRESA", "TG_ITEM_REQUISICAO_ABERTA_INSERT",
+                           "TG_ITEM_REQUISICAO_ABERTA_UPDATE", "TG_REQUISICAO_ABERTA_INSERT",
+                           "TG_REQUISICAO_ABERTA_UPDATE"});
+    f.dropEach("INDEX", {"IX_CONTA_CORRENTE_EMPRESA", "IX_CONTA_CORRENTE_EMPRESA_ENTRADA",
+                         "IX_CONTA_CORRENTE_OBJETO_EMPRESA", "IX_ITEM_REQUISICAO_A_RETIRAR",
+                         "IX_ITEM_REQUISICAO_APROVADO"});
+    f.dropColumns("CONTA_CORRENTE_ESTOQUE", {"CODIGO_EMPRESA", "EMPRESA_SALDO_QUANTIDADE", "EMPRESA_SALDO_VALOR",
+                                              "EMPRESA_SAIDA_ACUMULADA", "OBJETO_CONSUMO_ACUMULADO"});
+    f.dropColumns("ITEM_REQUISICAO", {"REQUISICAO_ABERTA"});
     // The ledger's indexes and triggers of the version before, as its script
     // made them.
     recreateIndexesAndTriggersOf(f, kServerObjectsVersion);
