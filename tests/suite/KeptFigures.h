@@ -68,14 +68,17 @@ inline std::string companySum(const std::string& term, const std::string& m, con
            " WHERE P.CODIGO_MATERIAL = " + m + " AND W.CODIGO_EMPRESA = " + e + " AND P.DATA_SALDO < " + until + ")";
 }
 
-// The opening of a statement over every quota row and month (Q): the month
-// (MES) and the first month of the quota's period that holds it (PRIMEIRO).
+// The opening of a statement over every quota row and month (P): the month
+// (MES), the first month of the quota's period that holds it (PRIMEIRO), and
+// the period's first day (DE) and the day after its last (ATE).
 inline const std::string quotaMonths =
     "WITH M AS (SELECT 1 AS MES UNION ALL SELECT MES + 1 FROM M WHERE MES < 12),"
     "     Q AS (SELECT C.*, M.MES,"
     "                  CASE C.TIPO_COTA WHEN 'B' THEN M.MES - 1 + M.MES % 2 WHEN 'T' THEN (M.MES - 1) / 3 * 3 + 1"
     "                       WHEN 'S' THEN CASE WHEN M.MES <= 6 THEN 1 ELSE 7 END WHEN 'A' THEN 1 ELSE M.MES END AS PRIMEIRO"
-    "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),";
+    "             FROM ORBEX_MAT.COTA_CONSUMO C CROSS JOIN M),"
+    "     P AS (SELECT Q.*, julianday(printf('%04d-%02d-01', Q.ANO, Q.PRIMEIRO)) - 2415018.5 AS DE,"
+    "                  julianday(printf('%04d-%02d-01', Q.ANO, Q.MES), '+1 month') - 2415018.5 AS ATE FROM Q),";
 
 inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
     sqlite3* db = s.db();
@@ -156,17 +159,16 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
     out = mismatches(
         db,
         quotaMonths +
-        "     F AS (SELECT Q.CODIGO_EMPRESA, Q.CODIGO_OBJETO_CUSTO, Q.CODIGO_MATERIAL, Q.ANO, Q.MES,"
-        "                  \"orbex_mat.pkg_cota_consumo.consumido\"(Q.CODIGO_EMPRESA, Q.CODIGO_OBJETO_CUSTO,"
-        "                      Q.CODIGO_MATERIAL, Q.ANO, Q.MES) AS CONSUMIDO,"
-        "                  (SELECT COALESCE(SUM(P.QUANTIDADE), 0) FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE P"
-        "                     JOIN ORBEX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = P.CODIGO_ALMOXARIFADO"
-        "                    WHERE P.CODIGO_MATERIAL = Q.CODIGO_MATERIAL AND P.CODIGO_OBJETO_CUSTO = Q.CODIGO_OBJETO_CUSTO"
-        "                      AND W.CODIGO_EMPRESA = Q.CODIGO_EMPRESA AND P.OPERACAO = 'S' AND P.ESPECIE = 'REQ'"
-        "                      AND P.DATA_SALDO >= julianday(printf('%04d-%02d-01', Q.ANO, Q.PRIMEIRO)) - 2415018.5"
-        "                      AND P.DATA_SALDO < julianday(printf('%04d-%02d-01', Q.ANO, Q.MES), '+1 month') - 2415018.5)"
+        "     F AS (SELECT P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.CODIGO_MATERIAL, P.ANO, P.MES,"
+        "                  \"orbex_mat.pkg_cota_consumo.consumido\"(P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO,"
+        "                      P.CODIGO_MATERIAL, P.ANO, P.MES) AS CONSUMIDO,"
+        "                  (SELECT COALESCE(SUM(L.QUANTIDADE), 0) FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE L"
+        "                     JOIN ORBEX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = L.CODIGO_ALMOXARIFADO"
+        "                    WHERE L.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND L.CODIGO_OBJETO_CUSTO = P.CODIGO_OBJETO_CUSTO"
+        "                      AND W.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND L.OPERACAO = 'S' AND L.ESPECIE = 'REQ'"
+        "                      AND L.DATA_SALDO >= P.DE AND L.DATA_SALDO < P.ATE)"
         "                    AS CONSUMIDO_LEDGER"
-        "             FROM Q)"
+        "             FROM P)"
         " SELECT * FROM F WHERE " + differ("CONSUMIDO", "CONSUMIDO_LEDGER"),
         &n);
     EXPECT_EQ(n, 0) << "quota consumption that disagrees with the ledger:\n" << out;
@@ -188,8 +190,6 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
     out = mismatches(
         db,
         quotaMonths +
-        "     P AS (SELECT Q.*, julianday(printf('%04d-%02d-01', Q.ANO, Q.PRIMEIRO)) - 2415018.5 AS DE,"
-        "                  julianday(printf('%04d-%02d-01', Q.ANO, Q.MES), '+1 month') - 2415018.5 AS ATE FROM Q),"
         "     F AS (SELECT P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.CODIGO_MATERIAL, P.ANO, P.MES,"
         "                  \"orbex_mat.pkg_cota_consumo.requisitado\"(P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO,"
         "                      P.CODIGO_MATERIAL, P.ANO, P.MES) AS REQUISITADO,"
