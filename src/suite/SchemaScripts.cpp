@@ -28,6 +28,7 @@ const std::vector<SchemaScript>& schemaScripts() {
         appendKeptFigureTables(v);
         appendQuotaFigureTables(v);
         appendCoveringIndexes(v);
+        appendQuotaMonths(v);
         return v;
     }();
     return scripts;

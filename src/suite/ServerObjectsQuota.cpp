@@ -18,6 +18,9 @@
 //                     hold none, so approving an item, or saving a new one,
 //                     weighs it against the quota once, not twice.
 //  SALDO_DISPONIVEL   COTA - CONSUMIDO - REQUISITADO.
+//
+// The figures are kept per quota row and month (ORBEX_MAT.COTA_CONSUMO_MES,
+// see SuiteDdlQuotaMonths.cpp): each function is one search of its key.
 #include "suite/ServerObjectsParts.h"
 #include "suite/ServerObjectsSql.h"
 
@@ -30,43 +33,19 @@ using objects::Sql;
 
 enum class Figure { Cota, Consumido, Requisitado, Saldo };
 
-// Each figure is one statement over the quota row: ?1 material, ?2 cost
-// object, ?5 company, ?6 year, ?4 the day after the month's last; the
-// period's first day is the first day of the month itself (?3), of its pair
-// of months (?7), its quarter (?8), its half-year (?9) or its year (?10), as
-// the row's TIPO_COTA says. The consumption is the cost object's running
-// consumption in the company at the period's end less at its start (two
-// searches of its index); the commitment one range of the commitment index.
-#define FIRST_DAY "(CASE Q.TIPO_COTA WHEN 'B' THEN ?7 WHEN 'T' THEN ?8 WHEN 'S' THEN ?9 WHEN 'A' THEN ?10 ELSE ?3 END)"
-#define CONSUMED_AT(day)                                                                                  \
-    "COALESCE((SELECT OBJETO_CONSUMO_ACUMULADO"                                                           \
-    "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE INDEXED BY IX_CONTA_CORRENTE_OBJETO_CONSUMO"              \
-    "  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA = ?5 AND DATA_SALDO < " \
-    day " ORDER BY DATA_SALDO DESC, ID_CONTA_CORRENTE_ESTOQUE DESC LIMIT 1), 0)"
-#define CONSUMED "(" CONSUMED_AT("?4") " - " CONSUMED_AT(FIRST_DAY) ")"
-#define REQUISITIONED                                                                                     \
-    "(SELECT COALESCE(SUM(QUANTIDADE_APROVADA - COALESCE(QUANTIDADE_RETIRADA, 0)), 0)"                     \
-    "   FROM ORBEX_MAT.ITEM_REQUISICAO INDEXED BY IX_ITEM_REQUISICAO_COTA"                                \
-    "  WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2 AND CODIGO_EMPRESA_REQUISICAO = ?5"        \
-    "    AND DATA_REQUISICAO >= " FIRST_DAY " AND DATA_REQUISICAO < ?4 AND REQUISICAO_ABERTA = 1"          \
-    "    AND QUANTIDADE_APROVADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0)"
-#define OF_QUOTA_ROW                                                                       \
-    " FROM ORBEX_MAT.COTA_CONSUMO AS Q INDEXED BY IX_COTA_CONSUMO_PERIODO"                 \
-    " WHERE Q.CODIGO_EMPRESA = ?5 AND Q.ANO = ?6 AND Q.CODIGO_OBJETO_CUSTO = ?2 AND Q.CODIGO_MATERIAL = ?1"
+#define OF_MONTH                                                                                              \
+    " FROM ORBEX_MAT.COTA_CONSUMO_MES WHERE CODIGO_MATERIAL = ?1 AND CODIGO_OBJETO_CUSTO = ?2"                \
+    " AND CODIGO_EMPRESA = ?3 AND ANO = ?4 AND MES = ?5"
 StatementText statementOf(Figure figure) {
     switch (figure) {
-    case Figure::Cota: return "SELECT Q.QUANTIDADE_COTA" OF_QUOTA_ROW;
-    case Figure::Consumido: return "SELECT " CONSUMED OF_QUOTA_ROW;
-    case Figure::Requisitado: return "SELECT " REQUISITIONED OF_QUOTA_ROW;
+    case Figure::Cota: return "SELECT QUANTIDADE_COTA" OF_MONTH;
+    case Figure::Consumido: return "SELECT CONSUMIDO" OF_MONTH;
+    case Figure::Requisitado: return "SELECT REQUISITADO" OF_MONTH;
     case Figure::Saldo: break;
     }
-    return "SELECT Q.QUANTIDADE_COTA - " CONSUMED " - " REQUISITIONED OF_QUOTA_ROW;
+    return "SELECT QUANTIDADE_COTA - CONSUMIDO - REQUISITADO" OF_MONTH;
 }
-#undef FIRST_DAY
-#undef CONSUMED_AT
-#undef CONSUMED
-#undef REQUISITIONED
-#undef OF_QUOTA_ROW
+#undef OF_MONTH
 
 void quota(sqlite3_context* ctx, int argc, sqlite3_value** argv, const char* object, Figure figure) {
     run(ctx, argc, argv, object, [figure](Call& c) {
@@ -77,16 +56,8 @@ void quota(sqlite3_context* ctx, int argc, sqlite3_value** argv, const char* obj
         const auto month = c.whole(4, "month", 1, 12);
         if (!company || !costObject || !material || !year || !month) return c.resultNull();
 
-        const int y = *year;
-        const int m = *month;
         Sql q(c.session(), statementOf(figure));
-        q.bind(1, *material).bind(2, *costObject).bind(5, *company).bind(6, y);
-        q.bind(3, objects::monthStart(y, m))
-            .bind(4, m == 12 ? objects::monthStart(y + 1, 1) : objects::monthStart(y, m + 1))
-            .bind(7, objects::monthStart(y, m % 2 == 1 ? m : m - 1))
-            .bind(8, objects::monthStart(y, (m - 1) / 3 * 3 + 1))
-            .bind(9, objects::monthStart(y, m <= 6 ? 1 : 7))
-            .bind(10, objects::monthStart(y, 1));
+        q.bind(1, *material).bind(2, *costObject).bind(3, *company).bind(4, *year).bind(5, *month);
         // No quota row, no period: every figure is null.
         if (!q.next()) return c.resultNull();
         c.result(q.number(0));

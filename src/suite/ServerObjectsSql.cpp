@@ -138,17 +138,4 @@ double monthStart(double dayNumber) {
 
 double addMonths(double firstOfMonth, int months) { return dayNumberFromDate(dateOf(firstOfMonth).addMonths(months)); }
 
-double monthStart(int year, int month) {
-    if (year < 1 || year > 10000 || month < 1 || month > 12) throw ArgumentError("the year is out of range");
-    // Days of the proleptic Gregorian calendar counted in years that start
-    // in March, so the leap day ends a year; day 0 is 0000-03-01, and
-    // 1899-12-30 (day number 0) is its day 693,899.
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * ((month + 9) % 12) + 2) / 5;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return static_cast<double>(era) * 146097 + dayOfEra - 693899;
-}
-
 }  // namespace suite::objects

@@ -105,11 +105,9 @@ private:
 };
 
 // Day-number helpers: the whole day of a date, the first day of its month,
-// months added to a first day, and the first day of a month (1 to 12) of a
-// year (1 to 10000), this last without a calendar object.
+// and months added to a first day.
 double dayOf(double dayNumber);
 double monthStart(double dayNumber);
 double addMonths(double firstOfMonth, int months);
-double monthStart(int year, int month);
 
 }  // namespace suite::objects

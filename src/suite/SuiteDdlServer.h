@@ -16,4 +16,6 @@ void appendQuotaFigureTables(std::vector<SchemaScript>& out);
 // The company sequence and a requisition's items read from their index
 // alone (version 7).
 void appendCoveringIndexes(std::vector<SchemaScript>& out);
+// The quota figures kept per quota row and month (version 8).
+void appendQuotaMonths(std::vector<SchemaScript>& out);
 }

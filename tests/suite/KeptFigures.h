@@ -4,8 +4,9 @@
 // balances of each ledger row, the open flag of each requisition item and
 // its copy of its requisition's company and date, and the server figures
 // read from them (average cost, issues, available stock, quota consumption,
-// commitment and balance) for every material, company or warehouse and
-// every day of the ledger or month of a quota.
+// commitment and balance, and the months these last are kept in) for every
+// material, company or warehouse and every day of the ledger or month of a
+// quota.
 //
 // The kept balances are sums of the same movements in another order than
 // the recomputation's, so values are compared within 1e-9 of their size:
@@ -213,6 +214,27 @@ inline void expectKeptFiguresMatchTheRows(suite::Session& s) {
             differ("SALDO", "COTA_MENOS_CONSUMO - REQUISITADO_ITENS"),
         &n);
     EXPECT_EQ(n, 0) << "quota commitments or balances that disagree with the items and the ledger:\n" << out;
+
+    // The months kept for the quota figures: the twelve of every quota row,
+    // each with its row's quota and its period's first day and the day after
+    // its last, and none of a quota row that is not there.
+    out = mismatches(
+        db,
+        quotaMonths +
+        "     F AS (SELECT P.CODIGO_EMPRESA, P.CODIGO_OBJETO_CUSTO, P.CODIGO_MATERIAL, P.ANO, P.MES, P.TIPO_COTA,"
+        "                  P.DE, P.ATE, P.QUANTIDADE_COTA, K.INICIO, K.FIM, K.QUANTIDADE_COTA AS KEPT"
+        "             FROM P LEFT JOIN ORBEX_MAT.COTA_CONSUMO_MES K"
+        "               ON K.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND K.CODIGO_OBJETO_CUSTO = P.CODIGO_OBJETO_CUSTO"
+        "              AND K.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND K.ANO = P.ANO AND K.MES = P.MES)"
+        " SELECT * FROM F WHERE INICIO IS NOT DE OR FIM IS NOT ATE OR KEPT IS NOT QUANTIDADE_COTA"
+        " UNION ALL "
+        "SELECT K.CODIGO_EMPRESA, K.CODIGO_OBJETO_CUSTO, K.CODIGO_MATERIAL, K.ANO, K.MES, NULL, NULL, NULL, NULL,"
+        "       K.INICIO, K.FIM, K.QUANTIDADE_COTA FROM ORBEX_MAT.COTA_CONSUMO_MES K"
+        " WHERE K.MES NOT BETWEEN 1 AND 12 OR NOT EXISTS (SELECT 1 FROM ORBEX_MAT.COTA_CONSUMO C"
+        "       WHERE C.CODIGO_EMPRESA = K.CODIGO_EMPRESA AND C.ANO = K.ANO"
+        "         AND C.CODIGO_OBJETO_CUSTO = K.CODIGO_OBJETO_CUSTO AND C.CODIGO_MATERIAL = K.CODIGO_MATERIAL)",
+        &n);
+    EXPECT_EQ(n, 0) << "quota months that disagree with the quota rows:\n" << out;
 
     // Available stock of every material and warehouse at those days: stock
     // on hand less what the items of open requisitions have still to take.

@@ -1,6 +1,7 @@
 // Figures the suite keeps instead of recomputing them per call: the running
-// balances of each company on the stock ledger (average cost, issues) and
-// the open flag of requisition items behind the reservation indexes. Each is
+// balances of each company on the stock ledger (average cost, issues), the
+// open flag of requisition items behind the reservation indexes, and the
+// quota figures of every quota row and month. Each is
 // compared with a recomputation from the raw rows on the demo data, on a
 // generated history written out of order, changed and deleted, through the
 // life of a requisition, and after the upgrade of a folder of the version
@@ -297,6 +298,104 @@ TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaCommitmentIndexCopiesTheRequis
         << (err ? err : "");
     kept::expectKeptFiguresMatchTheRows(*s);
     EXPECT_EQ(committed(), 10);
+}
+
+// Quota rows written, changed in every column, replaced and deleted keep
+// their months, with requisitions of both companies holding commitments.
+TEST_F(KeptFigures, QuotaMonthsFollowTheirQuotaRows) {
+    randomHistory(31, 120);
+    requisition(2026, 1, day(2026, 3, 10));
+    requisition(2026, 2, day(2026, 1, 20), 2);
+    item(2026, 1, 100, 10, 12, 0, 12, 7);
+    item(2026, 1, 101, 11, 5, 0, 5, 8);
+    item(2026, 2, 100, 20, 6, 0, 6, 7);
+    kept::expectKeptFiguresMatchTheRows(session());
+    const char* columns = "INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO,"
+                          " CODIGO_MATERIAL, TIPO_COTA, QUANTIDADE_COTA) VALUES ";
+    const std::string changes[] = {
+        "UPDATE ORBEX_MAT.COTA_CONSUMO SET TIPO_COTA = 'B' WHERE TIPO_COTA = 'T'",
+        "UPDATE ORBEX_MAT.COTA_CONSUMO SET QUANTIDADE_COTA = QUANTIDADE_COTA + 0.5",
+        "UPDATE ORBEX_MAT.COTA_CONSUMO SET ANO = 2027 WHERE CODIGO_EMPRESA = 2",
+        "UPDATE ORBEX_MAT.COTA_CONSUMO SET CODIGO_MATERIAL = 101 WHERE CODIGO_OBJETO_CUSTO = 7 AND CODIGO_EMPRESA = 1",
+        "UPDATE ORBEX_MAT.COTA_CONSUMO SET CODIGO_EMPRESA = 2, ANO = 2026 WHERE CODIGO_MATERIAL = 100",
+        // A row replaced in place: its old months go without a delete of their own.
+        std::string("INSERT OR REPLACE") + (columns + 6) + "(1, 2026, 8, 101, 'T', 4)",
+        std::string(columns) + "(1, 2026, 8, 101, 'S', 7) ON CONFLICT DO UPDATE SET TIPO_COTA = 'M'",
+        std::string(columns) + "(1, 2026, 7, 100, 'A', 3), (1, 2026, 8, 100, 'S', 9)",
+        "DELETE FROM ORBEX_MAT.COTA_CONSUMO WHERE TIPO_COTA = 'M'",
+        "DELETE FROM ORBEX_MAT.COTA_CONSUMO",
+    };
+    for (const std::string& change : changes) {
+        SCOPED_TRACE(change);
+        exec(change);
+        kept::expectKeptFiguresMatchTheRows(session());
+    }
+}
+
+// A month's period starts and ends on the calendar's days, over leap years,
+// a century that is not one, and the first and last years a quota takes.
+TEST_F(KeptFigures, QuotaPeriodsStartAndEndOnTheCalendarsDays) {
+    exec("DELETE FROM ORBEX_MAT.COTA_CONSUMO");
+    struct Case {
+        int year;
+        const char* type;
+        int month;
+        QDate first;
+        QDate last;
+    };
+    const Case cases[] = {
+        {2024, "B", 2, QDate(2024, 1, 1), QDate(2024, 2, 29)}, {2100, "M", 2, QDate(2100, 2, 1), QDate(2100, 2, 28)},
+        {2000, "T", 3, QDate(2000, 1, 1), QDate(2000, 3, 31)}, {2026, "T", 5, QDate(2026, 4, 1), QDate(2026, 5, 31)},
+        {2026, "S", 7, QDate(2026, 7, 1), QDate(2026, 7, 31)}, {2026, "A", 12, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+        {1, "A", 1, QDate(1, 1, 1), QDate(1, 1, 31)},          {9999, "S", 12, QDate(9999, 7, 1), QDate(9999, 12, 31)},
+    };
+    int costObject = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year * 100 + c.month);
+        const std::string key = "CODIGO_EMPRESA = 1 AND ANO = " + std::to_string(c.year) +
+                                " AND CODIGO_OBJETO_CUSTO = " + std::to_string(++costObject) +
+                                " AND CODIGO_MATERIAL = 100";
+        exec("INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, TIPO_COTA,"
+             " QUANTIDADE_COTA) VALUES (1, " + std::to_string(c.year) + ", " + std::to_string(costObject) + ", 100, '" +
+             c.type + "', 25)");
+        const std::string month = " FROM ORBEX_MAT.COTA_CONSUMO_MES WHERE " + key + " AND MES = " + std::to_string(c.month);
+        EXPECT_EQ(number(("SELECT INICIO" + month).c_str()), day(c.first.year(), c.first.month(), c.first.day()));
+        EXPECT_EQ(number(("SELECT FIM" + month).c_str()), day(c.last.year(), c.last.month(), c.last.day()) + 1);
+        EXPECT_EQ(number(("SELECT \"orbex_mat.pkg_cota_consumo.saldo_disponivel\"(1, " + std::to_string(costObject) +
+                          ", 100, " + std::to_string(c.year) + ", " + std::to_string(c.month) + ")").c_str()),
+                  25);
+    }
+}
+
+// A folder of the version before the quota months gets them worked out on
+// upgrade, after that version wrote on (a quota row, an item approved, an
+// exit for a cost object), and keeps them from there on.
+TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaMonthsWorksThemOut) {
+    randomHistory(13, 60);
+    requisition(2026, 1, day(2026, 3, 10));
+    item(2026, 1, 100, 10, 8, 0, 8, 7);
+    const QString path = folder().path();
+    testsupport::makeFolderBeforeQuotaMonths(path);
+    testsupport::execOnFolder(
+        path,
+        "INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, TIPO_COTA,"
+        " QUANTIDADE_COTA) VALUES (1, 2026, 7, 101, 'S', 30);"
+        "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 3;"
+        "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO, ESPECIE,"
+        " OPERACAO, QUANTIDADE, VALOR, CODIGO_OBJETO_CUSTO) VALUES (101, 10, " + num(day(2026, 3, 5)) +
+        ", 'REQ', 'S', 2, 0, 7);");
+    EXPECT_EQ(suite::Installation::initialize(path), 7);
+    auto s = db::Connection::openOwnerSession(path);
+    kept::expectKeptFiguresMatchTheRows(*s);
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(s->db(),
+                           "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 8;"
+                           "DELETE FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE WHERE CODIGO_MATERIAL = 101"
+                           " AND ESPECIE = 'REQ' AND ID_CONTA_CORRENTE_ESTOQUE % 2 = 0;",
+                           nullptr, nullptr, &err),
+              SQLITE_OK)
+        << (err ? err : "");
+    kept::expectKeptFiguresMatchTheRows(*s);
 }
 
 }  // namespace

@@ -309,16 +309,3 @@ TEST_F(ServerObjectsSession, ReadersServeAUsersFilterAndProceduresDoNot) {
 }
 
 }  // namespace
-
-// The first day of a month, worked out without a calendar object, is the
-// calendar's day for every month of years around each leap-year rule and at
-// both ends of the range the quota figures take.
-TEST(ServerObjectsDays, MonthStartIsTheCalendarsFirstOfTheMonth) {
-    for (int year : {1, 2, 4, 100, 400, 1582, 1899, 1900, 1901, 2000, 2023, 2024, 2100, 2400, 9999, 10000})
-        for (int month = 1; month <= 12; ++month) {
-            SCOPED_TRACE(year * 100 + month);
-            EXPECT_EQ(suite::objects::monthStart(year, month), suite::dayNumberFromDate(QDate(year, month, 1)));
-        }
-    for (const auto& [year, month] : std::vector<std::pair<int, int>>{{0, 1}, {10001, 1}, {2026, 0}, {2026, 13}})
-        EXPECT_THROW(suite::objects::monthStart(year, month), suite::objects::ArgumentError);
-}

@@ -43,6 +43,7 @@ namespace {
 constexpr int kServerObjectsVersion = 3;
 constexpr int kKeptFiguresVersion = 5;
 constexpr int kQuotaFiguresVersion = 6;
+constexpr int kQuotaMonthsVersion = 8;
 
 struct RawFolder {
     sqlite3* db = nullptr;
@@ -113,9 +114,21 @@ void recreateIndexesAndTriggersOf(RawFolder& f, int version) {
     }
 }
 
-// Takes out the indexes that answer lookups alone, giving the company
-// sequence back its index of the version before, inside f's transaction.
+// Takes out the quota figures kept per month and their triggers, inside f's
+// transaction.
+void undoQuotaMonths(RawFolder& f) {
+    f.dropEach("TRIGGER", {"TG_COTA_CONSUMO_MES_INSERT", "TG_COTA_CONSUMO_MES_UPDATE", "TG_COTA_CONSUMO_MES_DELETE",
+                           "TG_CONTA_CORRENTE_COTA_INSERT", "TG_CONTA_CORRENTE_COTA_UPDATE",
+                           "TG_CONTA_CORRENTE_COTA_DELETE", "TG_ITEM_REQUISICAO_COTA_INSERT",
+                           "TG_ITEM_REQUISICAO_COTA_UPDATE", "TG_ITEM_REQUISICAO_COTA_DELETE"});
+    f.exec("DROP TABLE ORBEX_MAT.COTA_CONSUMO_MES");
+}
+
+// Takes out the indexes that answer lookups alone (and every later
+// version's additions), giving the company sequence back its index of the
+// version before, inside f's transaction.
 void undoCoveringIndexes(RawFolder& f) {
+    undoQuotaMonths(f);
     f.dropEach("INDEX", {"IX_CONTA_CORRENTE_EMPRESA", "IX_ITEM_REQUISICAO_CUSTO", "IX_COTA_CONSUMO_PERIODO"});
     f.exec("CREATE INDEX ORBEX_MAT.IX_CONTA_CORRENTE_EMPRESA ON CONTA_CORRENTE_ESTOQUE"
            " (CODIGO_MATERIAL, CODIGO_EMPRESA, DATA_SALDO)");
@@ -134,6 +147,14 @@ void undoQuotaFigures(RawFolder& f) {
 }
 
 }  // namespace
+
+void makeFolderBeforeQuotaMonths(const QString& folder) {
+    RawFolder f(folder);
+    f.exec("BEGIN");
+    undoQuotaMonths(f);
+    f.exec("PRAGMA main.user_version = " + std::to_string(kQuotaMonthsVersion - 1));
+    f.exec("COMMIT");
+}
 
 void makeFolderBeforeQuotaFigures(const QString& folder) {
     RawFolder f(folder);

@@ -40,6 +40,10 @@ void makeFolderBeforeKeptFigures(const QString& folder);
 // from indexes made (item copies of their requisition, indexes, triggers).
 void makeFolderBeforeQuotaFigures(const QString& folder);
 
+// Turns a current folder into one the version before the quota figures kept
+// per month made (their table and triggers), rows and all.
+void makeFolderBeforeQuotaMonths(const QString& folder);
+
 // Runs statements on a folder of any version through plain SQLite (every
 // schema file attached, no server objects beyond the size rules' refusal),
 // for older folders that a session refuses to open.
