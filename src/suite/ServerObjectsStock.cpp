@@ -68,7 +68,8 @@ void fnEstoqueAtualAlmoxarifado(sqlite3_context* ctx, int argc, sqlite3_value** 
 // (neither attended nor cancelled, whatever their date) still have to take
 // of the material from the warehouse, the requisition (year, number) not
 // counted when it is given. One statement: the ledger's running balance and
-// one range of the index of open items still to be taken.
+// one range of the index of items of written, open requisitions still to be
+// taken (an item carries its requisition's date and open flag).
 void fnSaldoDisponivel(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     run(ctx, argc, argv, "ORBEX_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL", [](Call& c) {
         c.requireArgs({3, 5});
@@ -82,11 +83,9 @@ void fnSaldoDisponivel(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
               "SELECT " ON_HAND
               " - (SELECT COALESCE(SUM(I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0)), 0)"
               "      FROM ORBEX_MAT.ITEM_REQUISICAO AS I INDEXED BY IX_ITEM_REQUISICAO_A_RETIRAR"
-              "      CROSS JOIN ORBEX_MAT.REQUISICAO AS R"
-              "        ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO"
               "     WHERE I.CODIGO_MATERIAL = ?1 AND I.CODIGO_ALMOXARIFADO = ?2 AND I.REQUISICAO_ABERTA = 1"
+              "       AND I.DATA_REQUISICAO IS NOT NULL"
               "       AND I.QUANTIDADE_REQUISITADA - COALESCE(I.QUANTIDADE_RETIRADA, 0) > 0"
-              "       AND COALESCE(R.ATENDIDA, 0) <> 1 AND R.DATA_CANCELAMENTO IS NULL"
               "       AND NOT (I.ANO_REQUISICAO IS ?4 AND I.NUMERO_REQUISICAO IS ?5))");
         q.bind(1, *material).bind(2, *warehouse).bind(3, dayOf(*date) + 1).bind(4, year).bind(5, number);
         c.result(q.scalar().value_or(0));

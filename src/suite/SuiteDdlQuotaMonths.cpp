@@ -1,5 +1,14 @@
-// Version 8 of the suite's tables: the quota figures kept per month.
+// Version 8 of the suite's tables: the quota figures kept per month, and the
+// reservations read from their index alone.
 //
+// Reservations. An item carries its requisition's date once the requisition
+// is written (DATA_REQUISICAO, see SuiteDdlQuota.cpp) and the open flag of
+// its requisition (REQUISICAO_ABERTA, see SuiteDdlKept.cpp), so the index of
+// items still to be taken holds exactly those of written, open requisitions:
+// what a material's stock in a warehouse has reserved is one range of it,
+// without reading the requisitions.
+//
+// Quota months.
 // ORBEX_MAT.COTA_CONSUMO_MES holds, for every quota row and every month of
 // its year, the month's quota period (INICIO, its first day; FIM, the day
 // after the month's last), the quota (QUANTIDADE_COTA) and what the period
@@ -105,6 +114,13 @@ std::string monthsOfQuota(const std::string& into, const std::string& q, const s
 
 std::string tables() {
     std::string s = R"SQL(
+DROP INDEX ORBEX_MAT.IX_ITEM_REQUISICAO_A_RETIRAR;
+CREATE INDEX ORBEX_MAT.IX_ITEM_REQUISICAO_A_RETIRAR ON ITEM_REQUISICAO
+    (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, ANO_REQUISICAO, NUMERO_REQUISICAO,
+     QUANTIDADE_REQUISITADA, QUANTIDADE_RETIRADA)
+    WHERE REQUISICAO_ABERTA = 1 AND DATA_REQUISICAO IS NOT NULL
+      AND QUANTIDADE_REQUISITADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0;
+
 CREATE TABLE ORBEX_MAT.COTA_CONSUMO_MES (
     CODIGO_MATERIAL      NUMBER NOT NULL,
     CODIGO_OBJETO_CUSTO  NUMBER NOT NULL,

@@ -221,7 +221,7 @@ TEST_F(KeptFigures, ReservationsIndexHoldsOnlyItemsThatStillReserve) {
                       c.committed);
         // The index's entries: items whose flag says open and that have something to take.
         EXPECT_EQ(number("SELECT COUNT(*) FROM ORBEX_MAT.ITEM_REQUISICAO INDEXED BY IX_ITEM_REQUISICAO_A_RETIRAR"
-                         " WHERE CODIGO_MATERIAL = 100 AND REQUISICAO_ABERTA = 1"
+                         " WHERE CODIGO_MATERIAL = 100 AND REQUISICAO_ABERTA = 1 AND DATA_REQUISICAO IS NOT NULL"
                          "   AND QUANTIDADE_REQUISITADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0"),
                   c.reserved > 0 ? 1 : 0);
         kept::expectKeptFiguresMatchTheRows(session());

@@ -98,8 +98,9 @@ TEST(SuiteSchema, EachSchemaFileHoldsItsTablesAndViews) {
           "table GRUPO_CONTA_CONTABIL", "table ALMOXARIFADO", "table ALMOXARIFADO_USUARIO",
           "table ENDERECO_ALMOXARIFADO", "table MATERIAL", "table ESTOQUE", "table CONVERSAO_UNIDADE",
           "table UNIDADE_EQUIVALENTE", "table HISTORICO_BLOQUEIO_MATERIAL", "table CONTA_CORRENTE_ESTOQUE",
-          "table COTA_CONSUMO", "table REQUISICAO", "table ITEM_REQUISICAO", "table SOLICITACAO_COMPRA",
-          "table SOLICITACAO_COMPRA_ANEXOS", "table ORDEM_COMPRA", "table ITEM_ORDEM_COMPRA",
+          "table COTA_CONSUMO", "table COTA_CONSUMO_MES", "table REQUISICAO", "table ITEM_REQUISICAO",
+          "table SOLICITACAO_COMPRA", "table SOLICITACAO_COMPRA_ANEXOS", "table ORDEM_COMPRA",
+          "table ITEM_ORDEM_COMPRA",
           "view REQUISICAO_RESERVADO", "view V_ALMOXARIFADO"}},
     };
     testsupport::TempSuiteFolder f;

@@ -114,7 +114,8 @@ void recreateIndexesAndTriggersOf(RawFolder& f, int version) {
     }
 }
 
-// Takes out the quota figures kept per month and their triggers, inside f's
+// Takes out the quota figures kept per month and their triggers, and gives
+// the reservations index back its entries of the version before, inside f's
 // transaction.
 void undoQuotaMonths(RawFolder& f) {
     f.dropEach("TRIGGER", {"TG_COTA_CONSUMO_MES_INSERT", "TG_COTA_CONSUMO_MES_UPDATE", "TG_COTA_CONSUMO_MES_DELETE",
@@ -122,6 +123,11 @@ void undoQuotaMonths(RawFolder& f) {
                            "TG_CONTA_CORRENTE_COTA_DELETE", "TG_ITEM_REQUISICAO_COTA_INSERT",
                            "TG_ITEM_REQUISICAO_COTA_UPDATE", "TG_ITEM_REQUISICAO_COTA_DELETE"});
     f.exec("DROP TABLE ORBEX_MAT.COTA_CONSUMO_MES");
+    f.dropEach("INDEX", {"IX_ITEM_REQUISICAO_A_RETIRAR"});
+    f.exec("CREATE INDEX ORBEX_MAT.IX_ITEM_REQUISICAO_A_RETIRAR ON ITEM_REQUISICAO"
+           " (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, ANO_REQUISICAO, NUMERO_REQUISICAO, QUANTIDADE_REQUISITADA,"
+           " QUANTIDADE_RETIRADA) WHERE REQUISICAO_ABERTA = 1"
+           " AND QUANTIDADE_REQUISITADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0");
 }
 
 // Takes out the indexes that answer lookups alone (and every later
