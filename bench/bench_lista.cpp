@@ -35,26 +35,14 @@
 #include "suite/DayNumber.h"
 #include "suite/ServerClock.h"
 #include "suite/Session.h"
+#include "Timing.h"
 
 namespace {
 
+using bench::median;
+using bench::medianMillis;
+
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-// Median milliseconds of `runs` calls of `work`.
-double medianMillis(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return median(std::move(times));
-}
 
 void bindList(db::Query& q, double empresa, const QDate& hoje) {
     for (int i = 0; i < q.params().count(); ++i) {

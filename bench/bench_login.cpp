@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "suite/Session.h"
+#include "Timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -26,11 +29,6 @@ double refusal(const QString& folder, const QString& user, const QString& passwo
     } catch (const std::exception&) {
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

@@ -32,8 +32,11 @@
 #include "suite/Installation.h"
 #include "suite/ScaleData.h"
 #include "suite/Session.h"
+#include "Timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -119,11 +122,6 @@ private:
     const char* name_;
     sqlite3_stmt* st_ = nullptr;
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A figure measured against the plain select in two ways. Paired: each run
 // of the figure right after a run of the plain select, so both meet the same

@@ -44,21 +44,13 @@
 #include "suite/Installation.h"
 #include "suite/ServerClock.h"
 #include "suite/Session.h"
+#include "Timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::medianMillis;
 
-double medianMillis(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
-}
+using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void falha(const char* o, const char* msg) {
     std::fprintf(stderr, "bench_solicitacao: %s: %s\n", o, msg);

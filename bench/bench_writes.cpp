@@ -25,8 +25,11 @@
 #include "suite/Installation.h"
 #include "suite/ScaleData.h"
 #include "suite/Session.h"
+#include "Timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -112,11 +115,6 @@ Run runOnce(sqlite3* db, const Batch& b, double today, int year, bool kept) {
     const int rows = sqlite3_changes(db);
     exec(db, "ROLLBACK");
     return {ms, rows};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "suite/DemoDataParts.h"
 #include "suite/EngineError.h"
@@ -92,8 +93,18 @@ public:
         warehouses();
         materials();
         eligibility();
+        // The quota rows come after the requisitions and the ledger, and
+        // each works its months out from them as it is written: until then
+        // the refreshes items and ledger rows ask of the quota months would
+        // find none, so their triggers are set aside (within the load's
+        // transaction) and put back before the quota rows.
+        std::vector<std::string> setAside;
+        for (const char* t : {"TG_ITEM_REQUISICAO_COTA_INSERT", "TG_ITEM_REQUISICAO_COTA_UPDATE",
+                              "TG_CONTA_CORRENTE_COTA_INSERT", "TG_CONTA_CORRENTE_COTA_UPDATE"})
+            setAside.push_back(takeTrigger(db_, t));
         requisitions();
         ledger();
+        for (const std::string& t : setAside) execOrThrow(db_, t);
         quotas();
         purchases();
     }

@@ -199,19 +199,25 @@ std::string itemTriggers() {
         return "(" + r + ".REQUISICAO_ABERTA = 1 AND " + r + ".QUANTIDADE_APROVADA - COALESCE(" + r +
                ".QUANTIDADE_RETIRADA, 0) > 0)";
     };
-    auto holding = [&](const char* row) {
+    auto holding = [&](const char* row, const std::string& more = "") {
         const std::string r = row;
         return monthsOf(r + ".CODIGO_MATERIAL", r + ".CODIGO_OBJETO_CUSTO", r + ".CODIGO_EMPRESA_REQUISICAO",
                         "INICIO <= " + r + ".DATA_REQUISICAO AND FIM > " + r + ".DATA_REQUISICAO AND " +
-                            commitment(row));
+                            commitment(row) + more);
     };
+    // Months the new place refreshes anyway are not refreshed for the old one.
+    const std::string samePlace =
+        " AND NOT (" + commitment("NEW") +
+        " AND OLD.CODIGO_MATERIAL IS NEW.CODIGO_MATERIAL AND OLD.CODIGO_OBJETO_CUSTO IS NEW.CODIGO_OBJETO_CUSTO"
+        " AND OLD.CODIGO_EMPRESA_REQUISICAO IS NEW.CODIGO_EMPRESA_REQUISICAO"
+        " AND OLD.DATA_REQUISICAO IS NEW.DATA_REQUISICAO)";
     std::string s;
     s += "CREATE TRIGGER ORBEX_MAT.TG_ITEM_REQUISICAO_COTA_INSERT AFTER INSERT ON ITEM_REQUISICAO WHEN " +
          commitment("NEW") + "\nBEGIN\n" + refreshCommitment(holding("NEW")) + "END;\n";
     s += "CREATE TRIGGER ORBEX_MAT.TG_ITEM_REQUISICAO_COTA_UPDATE AFTER UPDATE OF CODIGO_MATERIAL,"
          " CODIGO_OBJETO_CUSTO, CODIGO_EMPRESA_REQUISICAO, DATA_REQUISICAO, QUANTIDADE_APROVADA, QUANTIDADE_RETIRADA,"
          " REQUISICAO_ABERTA ON ITEM_REQUISICAO WHEN " + commitment("OLD") + " OR " + commitment("NEW") +
-         "\nBEGIN\n" + refreshCommitment(holding("OLD")) + refreshCommitment(holding("NEW")) + "END;\n";
+         "\nBEGIN\n" + refreshCommitment(holding("OLD", samePlace)) + refreshCommitment(holding("NEW")) + "END;\n";
     s += "CREATE TRIGGER ORBEX_MAT.TG_ITEM_REQUISICAO_COTA_DELETE AFTER DELETE ON ITEM_REQUISICAO WHEN " +
          commitment("OLD") + "\nBEGIN\n" + refreshCommitment(holding("OLD")) + "END;\n";
     return s;

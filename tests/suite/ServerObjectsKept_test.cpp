@@ -202,6 +202,7 @@ TEST_F(KeptFigures, ReservationsIndexHoldsOnlyItemsThatStillReserve) {
          "DELETE FROM ORBEX_MAT.REQUISICAO;"
          "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
          " CODIGO_TIPO_MOVIMENTACAO) VALUES (2026, 1, 46091, 'ANA', 2, 1)", 30, 0},
+        {"its requisition deleted, the item left behind", "DELETE FROM ORBEX_MAT.REQUISICAO", 0, 0},
         {"header written after its item",
          "DELETE FROM ORBEX_MAT.REQUISICAO; UPDATE ORBEX_MAT.ITEM_REQUISICAO SET REQUISICAO_ABERTA = 1;"
          "INSERT INTO ORBEX_MAT.REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, DATA, SOLICITANTE, CODIGO_EMPRESA,"
@@ -403,8 +404,9 @@ TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaMonthsWorksThemOut) {
 namespace {
 
 // The scale generator writes the ledger's balances itself, with the insert
-// trigger set aside: they are what the trigger would have kept, and the
-// trigger is back for the rows written after the load.
+// trigger set aside, and the quota months with their quota rows, written
+// last: they are what the triggers would have kept, and the triggers are
+// back for the ledger rows and approvals written after the load.
 TEST(KeptFiguresScale, ScaleDataWritesTheBalancesTheTriggersKeep) {
     testsupport::TempSuiteFolder folder;
     suite::ScaleOptions options;
@@ -418,7 +420,15 @@ TEST(KeptFiguresScale, ScaleDataWritesTheBalancesTheTriggersKeep) {
                            "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
                            " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR)"
                            " SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO - 100, 'NFE', 'E', 5, 12.5"
-                           "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE WHERE ID_CONTA_CORRENTE_ESTOQUE % 97 = 0",
+                           "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE WHERE ID_CONTA_CORRENTE_ESTOQUE % 97 = 0;"
+                           "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                           " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR, CODIGO_OBJETO_CUSTO)"
+                           " SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO - 30, 'REQ', 'S', 1, 0,"
+                           "        CODIGO_OBJETO_CUSTO"
+                           "   FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE"
+                           "  WHERE CODIGO_OBJETO_CUSTO IS NOT NULL AND ID_CONTA_CORRENTE_ESTOQUE % 5 = 0;"
+                           "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = QUANTIDADE_REQUISITADA"
+                           " WHERE CODIGO_OBJETO_CUSTO IS NOT NULL AND rowid % 3 = 0;",
                            nullptr, nullptr, &err),
               SQLITE_OK)
         << (err ? err : "");
