@@ -45,6 +45,26 @@ protected:
                      costObject ? std::optional<double>(6 + costObject) : std::nullopt);
         }
     }
+    // Takes the folder back a version with `takeBack`, lets that version
+    // write `written` through its own triggers, upgrades it (from `version`)
+    // and checks every kept figure: the upgraded folder's session.
+    std::unique_ptr<suite::Session> upgraded(void (*takeBack)(const QString&), const std::string& written,
+                                             int version) {
+        const QString path = folder().path();
+        takeBack(path);
+        testsupport::execOnFolder(path, written);
+        EXPECT_EQ(suite::Installation::initialize(path), version);
+        auto s = db::Connection::openOwnerSession(path);
+        kept::expectKeptFiguresMatchTheRows(*s);
+        return s;
+    }
+    // Writes `sql` on the upgraded folder, which keeps its figures from there on.
+    static void writeAndCheck(suite::Session& s, const char* sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(s.db(), sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        kept::expectKeptFiguresMatchTheRows(s);
+    }
     double number(const char* sql) {
         sqlite3_stmt* st = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(session().db(), sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(session().db());
@@ -237,28 +257,18 @@ TEST_F(KeptFigures, UpgradeOfAFolderOfTheVersionBeforeComputesTheKeptFigures) {
     requisition(2026, 2, day(2026, 3, 11), 1, /*attended*/ true);
     requisition(2026, 3, day(2026, 3, 12), 1, false, /*cancelled*/ true);
     for (int n = 1; n <= 3; ++n) item(2026, n, 100, 10, 5 * n, 0, 5 * n, 7);
-    const QString path = folder().path();
-    testsupport::makeFolderBeforeKeptFigures(path);
     // The version before goes on writing: a back-dated row through its own
     // triggers, and a requisition cancelled.
-    testsupport::execOnFolder(
-        path,
-        "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO, ESPECIE,"
-        " OPERACAO, QUANTIDADE, VALOR) VALUES (100, 11, " + num(day(2026, 3, 2)) + ", 'NFE', 'E', 40, 99.5);"
-        "UPDATE ORBEX_MAT.REQUISICAO SET DATA_CANCELAMENTO = DATA WHERE NUMERO_REQUISICAO = 1;");
-    EXPECT_EQ(suite::Installation::initialize(path), 4);
-    auto s = db::Connection::openOwnerSession(path);
-    kept::expectKeptFiguresMatchTheRows(*s);
-    // And the upgraded folder keeps them from there on.
-    char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(s->db(),
-                           "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
-                           " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR) VALUES (101, 20, 46083, 'REQ', 'S', 3, 0);"
-                           "UPDATE ORBEX_MAT.REQUISICAO SET DATA_CANCELAMENTO = NULL WHERE NUMERO_REQUISICAO = 3;",
-                           nullptr, nullptr, &err),
-              SQLITE_OK)
-        << (err ? err : "");
-    kept::expectKeptFiguresMatchTheRows(*s);
+    auto s = upgraded(testsupport::makeFolderBeforeKeptFigures,
+                      "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO,"
+                      " ESPECIE, OPERACAO, QUANTIDADE, VALOR) VALUES (100, 11, " + num(day(2026, 3, 2)) +
+                          ", 'NFE', 'E', 40, 99.5);"
+                          "UPDATE ORBEX_MAT.REQUISICAO SET DATA_CANCELAMENTO = DATA WHERE NUMERO_REQUISICAO = 1;",
+                      4);
+    writeAndCheck(*s,
+                  "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                  " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR) VALUES (101, 20, 46083, 'REQ', 'S', 3, 0);"
+                  "UPDATE ORBEX_MAT.REQUISICAO SET DATA_CANCELAMENTO = NULL WHERE NUMERO_REQUISICAO = 3;");
 }
 
 // A folder of the version before the quota commitment index, whose items
@@ -271,17 +281,13 @@ TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaCommitmentIndexCopiesTheRequis
     requisition(2026, 2, day(2026, 3, 11), 2);
     requisition(2026, 3, day(2026, 3, 12), 1, false, /*cancelled*/ true);
     for (int n = 1; n <= 3; ++n) item(2026, n, 100, 10, 5 * n, 0, 5 * n, 7);
-    const QString path = folder().path();
-    testsupport::makeFolderBeforeQuotaFigures(path);
-    testsupport::execOnFolder(
-        path,
-        "INSERT INTO ORBEX_MAT.ITEM_REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
-        " QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, CODIGO_OBJETO_CUSTO) VALUES (2026, 1, 101, 10, 4, 4, 8);"
-        "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 1, DATA = " + num(day(2026, 2, 20)) +
-        " WHERE NUMERO_REQUISICAO = 2;");
-    EXPECT_EQ(suite::Installation::initialize(path), 5);
-    auto s = db::Connection::openOwnerSession(path);
-    kept::expectKeptFiguresMatchTheRows(*s);
+    auto s = upgraded(testsupport::makeFolderBeforeQuotaFigures,
+                      "INSERT INTO ORBEX_MAT.ITEM_REQUISICAO (ANO_REQUISICAO, NUMERO_REQUISICAO, CODIGO_MATERIAL,"
+                      " CODIGO_ALMOXARIFADO, QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, CODIGO_OBJETO_CUSTO)"
+                      " VALUES (2026, 1, 101, 10, 4, 4, 8);"
+                      "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 1, DATA = " + num(day(2026, 2, 20)) +
+                          " WHERE NUMERO_REQUISICAO = 2;",
+                      5);
     auto committed = [&] {
         sqlite3_stmt* st = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(s->db(), "SELECT \"orbex_mat.pkg_cota_consumo.requisitado\"(1, 7, 100, 2026, 3)",
@@ -292,12 +298,7 @@ TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaCommitmentIndexCopiesTheRequis
         return v;
     };
     EXPECT_EQ(committed(), 5 + 10);
-    char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(s->db(), "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 2 WHERE NUMERO_REQUISICAO = 1",
-                           nullptr, nullptr, &err),
-              SQLITE_OK)
-        << (err ? err : "");
-    kept::expectKeptFiguresMatchTheRows(*s);
+    writeAndCheck(*s, "UPDATE ORBEX_MAT.REQUISICAO SET CODIGO_EMPRESA = 2 WHERE NUMERO_REQUISICAO = 1");
     EXPECT_EQ(committed(), 10);
 }
 
@@ -311,8 +312,8 @@ TEST_F(KeptFigures, QuotaMonthsFollowTheirQuotaRows) {
     item(2026, 1, 101, 11, 5, 0, 5, 8);
     item(2026, 2, 100, 20, 6, 0, 6, 7);
     kept::expectKeptFiguresMatchTheRows(session());
-    const char* columns = "INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO,"
-                          " CODIGO_MATERIAL, TIPO_COTA, QUANTIDADE_COTA) VALUES ";
+    const std::string into = " INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO,"
+                             " CODIGO_MATERIAL, TIPO_COTA, QUANTIDADE_COTA) VALUES ";
     const std::string changes[] = {
         "UPDATE ORBEX_MAT.COTA_CONSUMO SET TIPO_COTA = 'B' WHERE TIPO_COTA = 'T'",
         "UPDATE ORBEX_MAT.COTA_CONSUMO SET QUANTIDADE_COTA = QUANTIDADE_COTA + 0.5",
@@ -320,9 +321,9 @@ TEST_F(KeptFigures, QuotaMonthsFollowTheirQuotaRows) {
         "UPDATE ORBEX_MAT.COTA_CONSUMO SET CODIGO_MATERIAL = 101 WHERE CODIGO_OBJETO_CUSTO = 7 AND CODIGO_EMPRESA = 1",
         "UPDATE ORBEX_MAT.COTA_CONSUMO SET CODIGO_EMPRESA = 2, ANO = 2026 WHERE CODIGO_MATERIAL = 100",
         // A row replaced in place: its old months go without a delete of their own.
-        std::string("INSERT OR REPLACE") + (columns + 6) + "(1, 2026, 8, 101, 'T', 4)",
-        std::string(columns) + "(1, 2026, 8, 101, 'S', 7) ON CONFLICT DO UPDATE SET TIPO_COTA = 'M'",
-        std::string(columns) + "(1, 2026, 7, 100, 'A', 3), (1, 2026, 8, 100, 'S', 9)",
+        "INSERT OR REPLACE" + into + "(1, 2026, 8, 101, 'T', 4)",
+        "INSERT" + into + "(1, 2026, 8, 101, 'S', 7) ON CONFLICT DO UPDATE SET TIPO_COTA = 'M'",
+        "INSERT" + into + "(1, 2026, 7, 100, 'A', 3), (1, 2026, 8, 100, 'S', 9)",
         "DELETE FROM ORBEX_MAT.COTA_CONSUMO WHERE TIPO_COTA = 'M'",
         "DELETE FROM ORBEX_MAT.COTA_CONSUMO",
     };
@@ -375,28 +376,18 @@ TEST_F(KeptFigures, UpgradeOfAFolderBeforeTheQuotaMonthsWorksThemOut) {
     randomHistory(13, 60);
     requisition(2026, 1, day(2026, 3, 10));
     item(2026, 1, 100, 10, 8, 0, 8, 7);
-    const QString path = folder().path();
-    testsupport::makeFolderBeforeQuotaMonths(path);
-    testsupport::execOnFolder(
-        path,
-        "INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, TIPO_COTA,"
-        " QUANTIDADE_COTA) VALUES (1, 2026, 7, 101, 'S', 30);"
-        "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 3;"
-        "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO, ESPECIE,"
-        " OPERACAO, QUANTIDADE, VALOR, CODIGO_OBJETO_CUSTO) VALUES (101, 10, " + num(day(2026, 3, 5)) +
-        ", 'REQ', 'S', 2, 0, 7);");
-    EXPECT_EQ(suite::Installation::initialize(path), 7);
-    auto s = db::Connection::openOwnerSession(path);
-    kept::expectKeptFiguresMatchTheRows(*s);
-    char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(s->db(),
-                           "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 8;"
-                           "DELETE FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE WHERE CODIGO_MATERIAL = 101"
-                           " AND ESPECIE = 'REQ' AND ID_CONTA_CORRENTE_ESTOQUE % 2 = 0;",
-                           nullptr, nullptr, &err),
-              SQLITE_OK)
-        << (err ? err : "");
-    kept::expectKeptFiguresMatchTheRows(*s);
+    auto s = upgraded(testsupport::makeFolderBeforeQuotaMonths,
+                      "INSERT INTO ORBEX_MAT.COTA_CONSUMO (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL,"
+                      " TIPO_COTA, QUANTIDADE_COTA) VALUES (1, 2026, 7, 101, 'S', 30);"
+                      "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 3;"
+                      "INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO,"
+                      " ESPECIE, OPERACAO, QUANTIDADE, VALOR, CODIGO_OBJETO_CUSTO) VALUES (101, 10, " +
+                          num(day(2026, 3, 5)) + ", 'REQ', 'S', 2, 0, 7);",
+                      7);
+    writeAndCheck(*s,
+                  "UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 8;"
+                  "DELETE FROM ORBEX_MAT.CONTA_CORRENTE_ESTOQUE WHERE CODIGO_MATERIAL = 101"
+                  " AND ESPECIE = 'REQ' AND ID_CONTA_CORRENTE_ESTOQUE % 2 = 0;");
 }
 
 }  // namespace

@@ -152,23 +152,21 @@ void undoQuotaFigures(RawFolder& f) {
     recreateIndexesAndTriggersOf(f, kKeptFiguresVersion);
 }
 
+// Takes the folder back to the version before `version` with `undo`, in one
+// transaction.
+void takeBack(const QString& folder, void (*undo)(RawFolder&), int version) {
+    RawFolder f(folder);
+    f.exec("BEGIN");
+    undo(f);
+    f.exec("PRAGMA main.user_version = " + std::to_string(version - 1));
+    f.exec("COMMIT");
+}
+
 }  // namespace
 
-void makeFolderBeforeQuotaMonths(const QString& folder) {
-    RawFolder f(folder);
-    f.exec("BEGIN");
-    undoQuotaMonths(f);
-    f.exec("PRAGMA main.user_version = " + std::to_string(kQuotaMonthsVersion - 1));
-    f.exec("COMMIT");
-}
+void makeFolderBeforeQuotaMonths(const QString& folder) { takeBack(folder, undoQuotaMonths, kQuotaMonthsVersion); }
 
-void makeFolderBeforeQuotaFigures(const QString& folder) {
-    RawFolder f(folder);
-    f.exec("BEGIN");
-    undoQuotaFigures(f);
-    f.exec("PRAGMA main.user_version = " + std::to_string(kQuotaFiguresVersion - 1));
-    f.exec("COMMIT");
-}
+void makeFolderBeforeQuotaFigures(const QString& folder) { takeBack(folder, undoQuotaFigures, kQuotaFiguresVersion); }
 
 void makeFolderBeforeKeptFigures(const QString& folder) {
     RawFolder f(folder);
