@@ -115,8 +115,8 @@ void recreateIndexesAndTriggersOf(RawFolder& f, int version) {
 }
 
 // Takes out the quota figures kept per month and their triggers, and gives
-// the reservations index back its entries of the version before, inside f's
-// transaction.
+// back the reservations index and the quota rows' index of the version
+// before, inside f's transaction.
 void undoQuotaMonths(RawFolder& f) {
     f.dropEach("TRIGGER", {"TG_COTA_CONSUMO_MES_INSERT", "TG_COTA_CONSUMO_MES_UPDATE", "TG_COTA_CONSUMO_MES_DELETE",
                            "TG_CONTA_CORRENTE_COTA_INSERT", "TG_CONTA_CORRENTE_COTA_UPDATE",
@@ -128,6 +128,8 @@ void undoQuotaMonths(RawFolder& f) {
            " (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, ANO_REQUISICAO, NUMERO_REQUISICAO, QUANTIDADE_REQUISITADA,"
            " QUANTIDADE_RETIRADA) WHERE REQUISICAO_ABERTA = 1"
            " AND QUANTIDADE_REQUISITADA - COALESCE(QUANTIDADE_RETIRADA, 0) > 0");
+    f.exec("CREATE INDEX ORBEX_MAT.IX_COTA_CONSUMO_PERIODO ON COTA_CONSUMO"
+           " (CODIGO_EMPRESA, ANO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, TIPO_COTA, QUANTIDADE_COTA)");
 }
 
 // Takes out the indexes that answer lookups alone (and every later
