@@ -93,12 +93,15 @@ std::string monthsOf(const std::string& m, const std::string& o, const std::stri
     return " WHERE CODIGO_MATERIAL = " + m + " AND CODIGO_OBJETO_CUSTO = " + o + " AND CODIGO_EMPRESA = " + e +
            " AND " + where;
 }
-std::string refreshConsumption(const std::string& where) {
-    return "    UPDATE " + std::string(kMonth) + " SET CONSUMIDO = " + consumed() + where + ";\n";
+// SET items that work a month's consumption or commitment out again.
+std::string setConsumption() { return "CONSUMIDO = " + consumed(); }
+std::string setCommitment() { return "REQUISITADO = " + committed(); }
+// The months of `table` that `where` selects, with `figures` worked out again.
+std::string refresh(const std::string& table, const std::string& figures, const std::string& where) {
+    return "UPDATE " + table + " SET " + figures + where + ";\n";
 }
-std::string refreshCommitment(const std::string& where) {
-    return "    UPDATE " + std::string(kMonth) + " SET REQUISITADO = " + committed() + where + ";\n";
-}
+std::string refreshConsumption(const std::string& where) { return "    " + refresh(kMonth, setConsumption(), where); }
+std::string refreshCommitment(const std::string& where) { return "    " + refresh(kMonth, setCommitment(), where); }
 
 // The twelve months of the quota row `q` (NEW, or an alias that `from`
 // names) into table `into`, with the figures still to be worked out.
@@ -140,8 +143,7 @@ CREATE TABLE ORBEX_MAT.COTA_CONSUMO_MES (
 )SQL";
     // The months of the quota rows there are, then their figures.
     s += monthsOfQuota("ORBEX_MAT." + std::string(kMonth), "Q", "ORBEX_MAT.COTA_CONSUMO AS Q, ");
-    s += "UPDATE ORBEX_MAT." + std::string(kMonth) + " SET CONSUMIDO = " + consumed() + ", REQUISITADO = " +
-         committed() + ";\n";
+    s += refresh("ORBEX_MAT." + std::string(kMonth), setConsumption() + ", " + setCommitment(), "");
     return s;
 }
 
@@ -151,9 +153,9 @@ std::string quotaTriggers() {
     const std::string ofOld = monthsOf("OLD.CODIGO_MATERIAL", "OLD.CODIGO_OBJETO_CUSTO", "OLD.CODIGO_EMPRESA",
                                        "ANO = OLD.ANO");
     // A quota row's months, made afresh.
-    const std::string make = "    DELETE FROM " + std::string(kMonth) + ofNew + ";\n" + "    " + monthsOfQuota(kMonth, "NEW", "") +
-                             "    UPDATE " + kMonth + " SET CONSUMIDO = " + consumed() + ", REQUISITADO = " +
-                             committed() + ofNew + ";\n";
+    const std::string make = "    DELETE FROM " + std::string(kMonth) + ofNew + ";\n    " +
+                             monthsOfQuota(kMonth, "NEW", "") + "    " +
+                             refresh(kMonth, setConsumption() + ", " + setCommitment(), ofNew);
     std::string s;
     s += "CREATE TRIGGER ORBEX_MAT.TG_COTA_CONSUMO_MES_INSERT AFTER INSERT ON COTA_CONSUMO\nBEGIN\n" + make + "END;\n";
     s += "CREATE TRIGGER ORBEX_MAT.TG_COTA_CONSUMO_MES_UPDATE AFTER UPDATE ON COTA_CONSUMO\nBEGIN\n"
