@@ -135,7 +135,8 @@ TEST_F(BaseWindows, EnterGoesWhereARefusedExitSendsTheUser) {
     Content c = addContent(w.get());
     QWidget* sendTo = nullptr;
     bool refuse = false;
-    // edit1's exit: refuses, sending the user to `sendTo`, while `refuse`.
+    // edit1's exit: refuses once, sending the user to `sendTo`, and empties
+    // what it refused (as a refused code is emptied), so leaving again passes.
     struct ExitCheck : QObject {
         std::function<void()> onExit;
         bool eventFilter(QObject* o, QEvent* e) override {
@@ -144,7 +145,9 @@ TEST_F(BaseWindows, EnterGoesWhereARefusedExitSendsTheUser) {
         }
     } check;
     check.onExit = [&] {
-        if (refuse) throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("recusado"), sendTo);
+        if (!refuse) return;
+        refuse = false;
+        throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("recusado"), sendTo);
     };
     c.edit1->installEventFilter(&check);
     showActive(w.get());
@@ -154,12 +157,14 @@ TEST_F(BaseWindows, EnterGoesWhereARefusedExitSendsTheUser) {
         QWidget* focus;
     } cases[] = {{true, c.edit1, c.edit1}, {true, c.edit3, c.edit3}, {false, nullptr, c.edit2}};
     for (const auto& k : cases) {
+        c.edit1->setFocus();
         refuse = k.refuse;
         sendTo = k.sendTo;
-        c.edit1->setFocus();
+        messages.clear();
         press(Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), k.focus) << k.refuse << " " << (k.sendTo == c.edit1);
+        EXPECT_EQ(messages.texts().size(), k.refuse ? 1 : 0);
     }
     c.edit1->removeEventFilter(&check);
 }
