@@ -84,13 +84,20 @@ int Installation::initialize(const QString& folder, const QString& group) {
     Security::initialize(folder);
 
     Db main(dir.filePath(kMainFile));
+    // Each file is read first on its own, so one that is damaged is named
+    // with what to do (init cannot repair it).
+    const std::string where = folder.toStdString();
+    readOrThrow(main.h, "SELECT COUNT(*) FROM main.sqlite_master", "main file " + std::string(kMainFile), where);
     main.exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
     for (const QString& schema : schemaNames())
-        main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
-                  schema.toStdString() + "\"");
+        readOrThrow(main.h,
+                    "ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
+                        schema.toStdString() + "\"",
+                    "schema file " + schemaFileName(schema).toStdString(), where);
     // The sequence counters join the upgrade's transaction, so a version's
     // tables and the sequences that number them appear together or not at all.
-    main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(kSequencesFile)) + " AS SEQ");
+    readOrThrow(main.h, "ATTACH DATABASE " + sqlQuote(dir.filePath(kSequencesFile)) + " AS SEQ",
+                "sequences file " + std::string(kSequencesFile), where);
     main.exec("CREATE TABLE IF NOT EXISTS SEQ.SEQUENCES (NAME TEXT PRIMARY KEY, LAST_NUMBER REAL NOT NULL,"
               " INCREMENT_BY REAL NOT NULL DEFAULT 1)");
     const int before = main.intValue("PRAGMA main.user_version");
