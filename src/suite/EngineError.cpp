@@ -7,31 +7,18 @@
 
 namespace suite {
 
-const char* unreadableState(int resultCode) {
+Unreadable unreadable(int resultCode) {
     switch (resultCode & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return "is damaged";
+        return {"is damaged", "restore the folder from a backup"};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return "is held by another program";
-    default:
-        return "cannot be read";
-    }
-}
-
-const char* unreadableAdvice(int resultCode) {
-    switch (resultCode & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return "restore the folder from a backup";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return "try again when it is done";
+        return {"is held by another program", "try again when it is done"};
     default:
         // Among them a write that was interrupted and that this account
         // cannot undo (SQLITE_READONLY_ROLLBACK).
-        return "check that this account may read and write the folder's files";
+        return {"cannot be read", "check that this account may read and write the folder's files"};
     }
 }
 
@@ -48,9 +35,8 @@ long long readOrThrow(sqlite3* db, const std::string& sql, const std::string& wh
         return 0;
     };
     if (sqlite3_exec(db, sql.c_str(), keepFirst, &first, nullptr) == SQLITE_OK) return first.value_or(0);
-    const int code = sqlite3_extended_errcode(db);
-    throw EngineError(what + " of " + folder + " " + unreadableState(code) + " (" + sqlite3_errmsg(db) + "); " +
-                      unreadableAdvice(code));
+    const Unreadable u = unreadable(sqlite3_extended_errcode(db));
+    throw EngineError(what + " of " + folder + " " + u.state + " (" + sqlite3_errmsg(db) + "); " + u.advice);
 }
 
 }  // namespace suite

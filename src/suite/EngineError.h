@@ -19,8 +19,12 @@ void execOrThrow(sqlite3* db, const std::string& sql);
 // A file of a database folder that the engine could not read, by the result
 // code of the failure: what it is ("is damaged", "is held by another
 // program", "cannot be read") and what to do about it.
-const char* unreadableState(int resultCode);
-const char* unreadableAdvice(int resultCode);
+struct Unreadable {
+    const char* state;
+    const char* advice;
+};
+Unreadable unreadable(int resultCode);
+
 // Whether the last failure on this connection met a damaged file.
 bool failedOnDamage(sqlite3* db);
 // Runs SQL text that is the first reading of one of a folder's files (a

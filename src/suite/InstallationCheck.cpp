@@ -68,10 +68,9 @@ private:
             error_ = QStringLiteral("cannot be read (out of memory)");
             return;
         }
-        const int code = sqlite3_extended_errcode(h_);
+        const Unreadable u = unreadable(sqlite3_extended_errcode(h_));
         error_ = QStringLiteral("%1 (%2); %3")
-                     .arg(QString::fromLatin1(unreadableState(code)), QString::fromUtf8(sqlite3_errmsg(h_)),
-                          QString::fromLatin1(unreadableAdvice(code)));
+                     .arg(QString::fromLatin1(u.state), QString::fromUtf8(sqlite3_errmsg(h_)), QString::fromLatin1(u.advice));
     }
 
     sqlite3* h_ = nullptr;
