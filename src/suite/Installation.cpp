@@ -167,12 +167,18 @@ InstallationSettings Installation::readSettings(const QString& folder) {
 
 void Installation::writeSettings(const QString& folder, const InstallationSettings& s) {
     const QString path = QDir(folder).filePath(kInstallationFile);
-    // Create the file empty and private before any secret is written into it.
+    // Create the file empty and private before any secret is written into
+    // it; a file that exists keeps its group's access (a shared folder's
+    // members read the role's password), never more.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions access =
+        QFileInfo::exists(path) ? QFile::permissions(path) & (owner | QFileDevice::ReadGroup | QFileDevice::WriteGroup)
+                                : owner;
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EngineError("cannot write " + path.toStdString());
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.setPermissions(access | owner);
     }
     QSettings ini(path, QSettings::IniFormat);
     ini.setValue(QStringLiteral("connection/service_name"), s.serviceName);
