@@ -3,14 +3,19 @@
 // folder private to the user and the file is handed to the desktop's
 // default application for its type.
 //
-// The folder is `<temporary path>/orbex-anexos-<uid>`: made with mode 0700
-// when missing; refused when it is a symbolic link, not a directory, not
-// owned by the user or open to the group or others. The file takes the
+// The folder is `<temporary folder>/orbex-anexos-<uid>`, always a full path:
+// the temporary folder is TMPDIR (/tmp when unset or empty); a relative
+// TMPDIR is refused, a missing one is created (with its missing parents,
+// each mode 0700) and one that cannot be created or is not a folder is
+// refused. The private folder is made with mode 0700 when missing; refused
+// when it is a symbolic link, not a directory, not owned by the user or
+// open to the group or others. The file takes the
 // stored name's last path component only ('/' and '\' both separate), so a
 // stored name cannot lead out of the folder; an empty, "." or ".." name is
 // refused. A file of that name is replaced without following a symbolic
 // link planted in its place. Refusals are ui::Refusal with the reason in
-// the user's language; failures to write reach the error dialog.
+// the user's language (the main language dispatcher's); failures to write
+// reach the error dialog, also in the user's language.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -23,8 +28,8 @@ namespace anexos {
 // empty, "." or ".." result.
 QString nomeDoArquivo(const QString& nomeArmazenado);
 
-// The private folder under `base` (the system's temporary path when empty),
-// created or checked as above; returns its path.
+// The private folder under `base` (the temporary folder above when empty),
+// created or checked as above; returns its full path.
 QString pastaPrivada(const QString& base = {});
 
 // Writes `conteudo` as `nome` (already a bare name) in `pasta`, replacing a

@@ -84,13 +84,20 @@ int Installation::initialize(const QString& folder, const QString& group) {
     Security::initialize(folder);
 
     Db main(dir.filePath(kMainFile));
+    // Each file is read first on its own, so one that is damaged is named
+    // with what to do (init cannot repair it).
+    const std::string where = folder.toStdString();
+    readOrThrow(main.h, "SELECT COUNT(*) FROM main.sqlite_master", "main file " + std::string(kMainFile), where);
     main.exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
     for (const QString& schema : schemaNames())
-        main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
-                  schema.toStdString() + "\"");
+        readOrThrow(main.h,
+                    "ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
+                        schema.toStdString() + "\"",
+                    "schema file " + schemaFileName(schema).toStdString(), where);
     // The sequence counters join the upgrade's transaction, so a version's
     // tables and the sequences that number them appear together or not at all.
-    main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(kSequencesFile)) + " AS SEQ");
+    readOrThrow(main.h, "ATTACH DATABASE " + sqlQuote(dir.filePath(kSequencesFile)) + " AS SEQ",
+                "sequences file " + std::string(kSequencesFile), where);
     main.exec("CREATE TABLE IF NOT EXISTS SEQ.SEQUENCES (NAME TEXT PRIMARY KEY, LAST_NUMBER REAL NOT NULL,"
               " INCREMENT_BY REAL NOT NULL DEFAULT 1)");
     const int before = main.intValue("PRAGMA main.user_version");
@@ -160,12 +167,18 @@ InstallationSettings Installation::readSettings(const QString& folder) {
 
 void Installation::writeSettings(const QString& folder, const InstallationSettings& s) {
     const QString path = QDir(folder).filePath(kInstallationFile);
-    // Create the file empty and private before any secret is written into it.
+    // Create the file empty and private before any secret is written into
+    // it; a file that exists keeps its group's access (a shared folder's
+    // members read the role's password), never more.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions access =
+        QFileInfo::exists(path) ? QFile::permissions(path) & (owner | QFileDevice::ReadGroup | QFileDevice::WriteGroup)
+                                : owner;
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EngineError("cannot write " + path.toStdString());
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.setPermissions(access | owner);
     }
     QSettings ini(path, QSettings::IniFormat);
     ini.setValue(QStringLiteral("connection/service_name"), s.serviceName);

@@ -35,6 +35,9 @@ public:
     // files, tables, sequences, users' tables, role or settings, or another
     // schema version. Each names its file and what to do.
     static QStringList incomplete(const QString& folder);
+    // The files that a quick integrity check finds damaged or cannot read,
+    // each named with what to do; empty when none.
+    static QStringList damaged(const QString& folder);
 
     // Creates a sequence whose first NEXTVAL is `start`; an existing one is kept.
     static void createSequence(const QString& folder, const QString& name, double start = 1, double increment = 1);

@@ -24,38 +24,55 @@ namespace suite {
 
 namespace {
 
+// One file of the folder, opened for reading and writing (never created):
+// a write that was interrupted in it (a hot journal) is undone as it is
+// first read, as any session does, so the check judges the file and not
+// the journal an interrupted writer left beside it.
 class File {
 public:
     explicit File(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            error_ = h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QStringLiteral("out of memory");
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            fail();
             sqlite3_close(h_);
             h_ = nullptr;
             return;
         }
+        sqlite3_extended_result_codes(h_, 1);
         sqlite3_busy_timeout(h_, 10000);
         restrictConnection(h_);
     }
     ~File() { sqlite3_close(h_); }
     sqlite3* handle() const { return h_; }
+    // The first failure, with what to do about it; empty while none.
     const QString& error() const { return error_; }
     // The first column of every row; a failure is kept in error().
     QStringList column(const char* sql) {
         QStringList out;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h_, sql, -1, &st, nullptr) != SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+            fail();
             return out;
         }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+        if (rc != SQLITE_DONE) fail();
         sqlite3_finalize(st);
         return out;
     }
 
 private:
+    void fail() {
+        if (!error_.isEmpty()) return;
+        if (!h_) {
+            error_ = QStringLiteral("cannot be read (out of memory)");
+            return;
+        }
+        const Unreadable u = unreadable(sqlite3_extended_errcode(h_));
+        error_ = QStringLiteral("%1 (%2); %3")
+                     .arg(QString::fromLatin1(u.state), QString::fromUtf8(sqlite3_errmsg(h_)), QString::fromLatin1(u.advice));
+    }
+
     sqlite3* h_ = nullptr;
     QString error_;
 };
@@ -130,6 +147,28 @@ void checkSecurity(File& f, QStringList& problems) {
                         .arg(QString::fromLatin1(kSecurityFile), QString::fromLatin1(kRepair));
 }
 
+// The files of a folder, main file first.
+QStringList folderFiles() {
+    QStringList files = {QString::fromLatin1(kMainFile), QString::fromLatin1(kSequencesFile),
+                         QString::fromLatin1(kSecurityFile)};
+    for (const QString& s : schemaNames()) files << schemaFileName(s);
+    return files;
+}
+
+// What an integrity check (`pragma`: integrity_check or quick_check) finds
+// wrong in a file, as one phrase with what to do; empty when it is sound.
+// A file that cannot be read at all is left to its error().
+QString damageOf(File& f, const char* pragma) {
+    QStringList found;
+    for (const QString& row : f.column(pragma))
+        for (const QString& line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("***"))) found << line.trimmed();
+    if (found.isEmpty()) return {};
+    return QStringLiteral("is damaged (%1%2); %3")
+        .arg(found.first(), found.size() > 1 ? QStringLiteral(", and %1 more").arg(found.size() - 1) : QString(),
+             QString::fromLatin1(kRestore));
+}
+
 }  // namespace
 
 namespace {
@@ -142,10 +181,7 @@ QStringList problemsOf(const QString& folder, bool deep) {
     if (!info.exists()) return {QStringLiteral("folder %1 does not exist").arg(folder)};
     const QDir dir(folder);
     QStringList problems;
-    QStringList files = {QString::fromLatin1(kMainFile), QString::fromLatin1(kSequencesFile),
-                         QString::fromLatin1(kSecurityFile)};
-    for (const QString& s : schemaNames()) files << schemaFileName(s);
-    for (const QString& name : files) {
+    for (const QString& name : folderFiles()) {
         const QString path = dir.filePath(name);
         if (!QFileInfo(path).isFile()) {
             problems << QStringLiteral("%1: missing; %2").arg(name, QString::fromLatin1(kRestore));
@@ -153,15 +189,20 @@ QStringList problemsOf(const QString& folder, bool deep) {
         }
         File f(path);
         if (!f.handle()) {
-            problems << QStringLiteral("%1: %2").arg(name, f.error());
+            problems << QStringLiteral("%1 %2").arg(name, f.error());
             continue;
         }
-        if (deep)
-            for (const QString& line : f.column("PRAGMA integrity_check"))
-                if (line != QLatin1String("ok")) problems << QStringLiteral("%1: %2").arg(name, line);
+        if (deep) {
+            const QString damage = damageOf(f, "PRAGMA integrity_check");
+            // Nothing else of a damaged file is worth reading: it is restored whole.
+            if (!damage.isEmpty()) {
+                problems << QStringLiteral("%1 %2").arg(name, damage);
+                continue;
+            }
+        }
         f.column("SELECT COUNT(*) FROM sqlite_master");
         if (!f.error().isEmpty()) {
-            problems << QStringLiteral("%1: %2").arg(name, f.error());
+            problems << QStringLiteral("%1 %2").arg(name, f.error());
             continue;
         }
         if (name == QLatin1String(kMainFile)) {
@@ -182,7 +223,7 @@ QStringList problemsOf(const QString& folder, bool deep) {
                 for (const QString& v : sizeViolations(f.handle(), QStringLiteral("main")))
                     problems << QStringLiteral("%1: %2").arg(name, v);
         }
-        if (!f.error().isEmpty()) problems << QStringLiteral("%1: %2").arg(name, f.error());
+        if (!f.error().isEmpty()) problems << QStringLiteral("%1 %2").arg(name, f.error());
     }
     const InstallationSettings settings = Installation::readSettings(folder);
     if (settings.rolePassword.isEmpty() || settings.serviceName.isEmpty())
@@ -196,5 +237,18 @@ QStringList problemsOf(const QString& folder, bool deep) {
 QStringList Installation::check(const QString& folder) { return problemsOf(folder, true); }
 
 QStringList Installation::incomplete(const QString& folder) { return problemsOf(folder, false); }
+
+QStringList Installation::damaged(const QString& folder) {
+    QStringList found;
+    for (const QString& name : folderFiles()) {
+        const QString path = QDir(folder).filePath(name);
+        if (!QFileInfo(path).isFile()) continue;
+        File f(path);
+        const QString damage = f.handle() ? damageOf(f, "PRAGMA quick_check") : QString();
+        if (!damage.isEmpty()) found << QStringLiteral("%1 %2").arg(name, damage);
+        else if (!f.error().isEmpty()) found << QStringLiteral("%1 %2").arg(name, f.error());
+    }
+    return found;
+}
 
 }  // namespace suite

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <mutex>
 #include <string>
 
@@ -126,8 +127,12 @@ void checkName(const QString& name, const char* what) {
 }  // namespace
 
 void Security::initialize(const QString& folder) {
+    const QString path = QDir(folder).filePath(kSecurityFile);
+    const bool existed = QFileInfo::exists(path);
     SecurityDb db(folder, true);
-    QFile::setPermissions(QDir(folder).filePath(kSecurityFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A new file is its owner's only; one that exists keeps the access it
+    // was given (a shared folder's group reads it to log its members in).
+    if (!existed) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db.exec(
         "CREATE TABLE IF NOT EXISTS USERS (NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS ROLES (NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);");

@@ -115,46 +115,38 @@ sqlite3_stmt* Session::cachedStatement(StatementText sql) {
 
 void Session::attachSchemas() {
     const QDir dir(folder_);
+    // Each file is first read on its own (attaching one reads it), so a
+    // damaged one is named here, not in some later statement's "file is not
+    // a database"; a write that was interrupted in it is undone as it is read.
+    readOrThrow(db_, "SELECT COUNT(*) FROM main.sqlite_master", "main file " + std::string(kMainFile),
+                folder_.toStdString());
     for (const QString& schema : schemaNames()) {
         const QString file = dir.filePath(schemaFileName(schema));
         if (!QFileInfo(file).isFile())
             throw EngineError("database folder " + folder_.toStdString() + " lacks the schema file " +
                               schemaFileName(schema).toStdString());
-        execOrThrow(db_, "ATTACH DATABASE " + quoted(file) + " AS \"" + schema.toStdString() + "\"");
+        readOrThrow(db_, "ATTACH DATABASE " + quoted(file) + " AS \"" + schema.toStdString() + "\"",
+                    "schema file " + schemaFileName(schema).toStdString(), folder_.toStdString());
     }
     // A rollback journal on every file makes a transaction that writes several
     // schema files atomic (SQLite's super-journal); WAL would not.
     execOrThrow(db_, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;"
                      "PRAGMA case_sensitive_like = ON;");
     for (const QString& schema : schemaNames()) {
-        const std::string file = schemaFileName(schema).toStdString();
-        // The first reading of each file: a damaged or emptied one is named
-        // here, not in some later statement's "file is not a database".
-        try {
-            // Each file may keep up to kCachePagesKiB of its pages in this
-            // session (taken as read): the ledger's index searches of a long
-            // list then stay in memory instead of going back to the system
-            // for each page.
-            execOrThrow(db_, "PRAGMA \"" + schema.toStdString() + "\".journal_mode = DELETE;"
-                             "PRAGMA \"" + schema.toStdString() + "\".synchronous = FULL;"
-                             "PRAGMA \"" + schema.toStdString() + "\".cache_size = -" + std::to_string(kCachePagesKiB) + ";");
-        } catch (const EngineError& e) {
-            throw EngineError("schema file " + file + " of " + folder_.toStdString() + " cannot be read (" + e.what() +
-                              "); restore the folder from a backup");
-        }
-        sqlite3_stmt* st = nullptr;
-        const std::string count = "SELECT COUNT(*) FROM \"" + schema.toStdString() + "\".sqlite_master";
-        const bool read = sqlite3_prepare_v2(db_, count.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                          sqlite3_step(st) == SQLITE_ROW;
-        const int objects = read ? sqlite3_column_int(st, 0) : 0;
-        const std::string why = read ? std::string() : sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
-        if (!read)
-            throw EngineError("schema file " + file + " of " + folder_.toStdString() + " cannot be read (" + why +
-                              "); restore the folder from a backup");
+        const std::string name = schema.toStdString();
+        const std::string what = "schema file " + schemaFileName(schema).toStdString();
+        // Each file may keep up to kCachePagesKiB of its pages in this
+        // session (taken as read): the ledger's index searches of a long
+        // list then stay in memory instead of going back to the system for
+        // each page.
+        readOrThrow(db_,
+                    "PRAGMA \"" + name + "\".journal_mode = DELETE; PRAGMA \"" + name + "\".synchronous = FULL;"
+                    "PRAGMA \"" + name + "\".cache_size = -" + std::to_string(kCachePagesKiB) + ";",
+                    what, folder_.toStdString());
+        const long long objects =
+            readOrThrow(db_, "SELECT COUNT(*) FROM \"" + name + "\".sqlite_master", what, folder_.toStdString());
         if (objects == 0)
-            throw EngineError("schema file " + file + " of " + folder_.toStdString() +
-                              " holds no tables; restore the folder from a backup");
+            throw EngineError(what + " of " + folder_.toStdString() + " holds no tables; restore the folder from a backup");
     }
 }
 

@@ -109,9 +109,8 @@ void printTable(const QStringList& header, const std::vector<QStringList>& rows)
     std::cout << "(" << rows.size() << (rows.size() == 1 ? " row)" : " rows)") << "\n";
 }
 
-int runSql(const QString& folder, const QString& user, bool csv, const QString& sql) {
-    auto session = db::Connection::openOwnerSession(folder, user.isEmpty() ? QStringLiteral("ORBEX") : user);
-    db::Connection conn(session.get());
+int runStatement(suite::Session& session, bool csv, const QString& sql) {
+    db::Connection conn(&session);
     // The suite's session settings, as the host leaves them for the module,
     // so a statement answers here as it does in the windows.
     conn.exec(QStringLiteral("BEGIN ORBEX.SET_NLS_PARAMETERS; END;"));
@@ -142,6 +141,22 @@ int runSql(const QString& folder, const QString& user, bool csv, const QString& 
     if (csv) return 0;
     printTable(header, rows);
     return 0;
+}
+
+int runSql(const QString& folder, const QString& user, bool csv, const QString& sql) {
+    auto session = db::Connection::openOwnerSession(folder, user.isEmpty() ? QStringLiteral("ORBEX") : user);
+    try {
+        return runStatement(*session, csv, sql);
+    } catch (const db::DatabaseError& e) {
+        // A statement that meets a damaged page names the damaged file, with
+        // what to do, as check does.
+        if (!suite::failedOnDamage(session->db())) throw;
+        session.reset();
+        const QStringList damaged = suite::Installation::damaged(folder);
+        if (damaged.isEmpty()) throw;
+        return fail(e.message().toStdString() + ": " + damaged.join(QStringLiteral("; ")).toStdString() +
+                    " (orbex-db check " + folder.toStdString() + " checks every file)");
+    }
 }
 
 // Reads a password from standard input without echoing it on a terminal.

@@ -16,6 +16,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
 #include "purchase_requests/U_Anexos_Solicitacao_Compra.h"
@@ -216,6 +217,68 @@ TEST_F(AnexosTest, NomeSemArquivoERecusadoSemAbrirNada) {
     EXPECT_TRUE(abertos.isEmpty());
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("não é válido")));
+}
+
+// Whatever TMPDIR says, the file goes under a full path, never under the
+// folder the program was started from: a missing temporary folder is made
+// (its owner's only), one that is relative, a file or cannot be made is
+// refused with a message in the user's language.
+TEST_F(AnexosTest, PastaTemporariaAusenteECriadaERelativaOuImpossivelERecusada) {
+    anexoDireto(1, QStringLiteral("x.txt"), "conteúdo");
+    pagina->abre(2026, numero);
+    QTemporaryDir inicio;  // where the program was started
+    ui::LanguageDispatcher idiomas({QStringLiteral("Português"), QStringLiteral("Español"), QStringLiteral("English")});
+    // The folder and the language are put back however the test ends.
+    struct Restaura {
+        QString pasta = QDir::currentPath();
+        ui::LanguageDispatcher* idiomas = ui::LanguageDispatcher::main();
+        ~Restaura() {
+            QDir::setCurrent(pasta);
+            ui::LanguageDispatcher::setMain(idiomas);
+        }
+    } restaura;
+    ASSERT_TRUE(QDir::setCurrent(inicio.path()));
+    ui::LanguageDispatcher::setMain(&idiomas);
+    const QString umArquivo = QDir(tmp.path()).filePath(QStringLiteral("um-arquivo"));
+    escreve(umArquivo, "x");
+    const QString falta = QDir(tmp.path()).filePath(QStringLiteral("falta/sub"));
+    const struct {
+        QString tmpdir;
+        int idioma;
+        QString abre;  // empty: refused with `diz`
+        const char* diz;
+    } casos[] = {
+        {falta, 1, QDir(falta).filePath(QStringLiteral("orbex-anexos-%1/x.txt").arg(::getuid())), nullptr},
+        {QStringLiteral("relativa"), 1, {}, "não é um caminho completo"},
+        {QStringLiteral("relativa"), 3, {}, "is not a full path"},
+        {QStringLiteral("./"), 2, {}, "no es una ruta completa"},
+        {umArquivo, 1, {}, "Não há pasta temporária"},
+        {umArquivo + QStringLiteral("/sub"), 3, {}, "There is no temporary folder"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tmpdir.toStdString());
+        qputenv("TMPDIR", QFile::encodeName(c.tmpdir));
+        idiomas.setActiveLanguage(c.idioma);
+        abertos.clear();
+        messages.clear();
+        pagina->B_VisualizaAnexo->click();
+        if (c.abre.isEmpty()) {
+            EXPECT_TRUE(abertos.isEmpty());
+            ASSERT_EQ(messages.messages().size(), 1);
+            EXPECT_TRUE(messages.texts().first().contains(QString::fromUtf8(c.diz))) << messages.texts().first().toStdString();
+        } else {
+            EXPECT_EQ(abertos, QStringList{c.abre});
+            EXPECT_EQ(le(c.abre), QByteArray("conteúdo"));
+            EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_TRUE(QDir(inicio.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+    // The folders made for a missing TMPDIR are closed to others.
+    for (const QString& p : {falta, QFileInfo(falta).path()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << p.toStdString();
+    }
 }
 
 TEST_F(AnexosTest, DescricaoDigitadaEMarcaChegamATabelaLogo) {

@@ -57,6 +57,15 @@ TEST(OrbexDbAccess, AGroupSharesTheFolderWithItsMembersOnly) {
         EXPECT_EQ(modeOf(f.filePath()), mode_t(0660)) << f.fileName().toStdString();
         EXPECT_EQ(groupOf(f.filePath()), g->gr_gid);
     }
+    // A plain init later (an upgrade, a repair of the settings) leaves the
+    // group its access to every file, the users' and the settings included.
+    QFile ini(QDir(dir).filePath(QStringLiteral("installation.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.close();
+    auto again = runDbTool({QStringLiteral("init"), dir});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    for (const QFileInfo& f : filesOf(dir))
+        EXPECT_EQ(modeOf(f.filePath()), mode_t(0660)) << "after a plain init: " << f.fileName().toStdString();
     // A folder made private earlier is shared when init names a group later.
     const QString later = QDir(tmp.path()).filePath(QStringLiteral("later"));
     ASSERT_EQ(runDbTool({QStringLiteral("init"), later}).exitCode, 0);

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "support/TestSupport.h"
 
@@ -176,21 +178,62 @@ TEST(OrbexDbTool, InvalidUtf8IsRefused) {
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not valid UTF-8")));
 }
 
-// A damaged or emptied schema file is named, by the check, by init (which
-// cannot repair it and says what to do) and by every session.
+// A damaged file is named, with what to do, by the check, by init (which
+// cannot repair it) and by every session, whoever its user: one line each.
 TEST(OrbexDbTool, ADamagedSchemaFileIsNamedEverywhere) {
     QTemporaryDir tmp;
-    const QString dir = QDir(tmp.path()).filePath(QStringLiteral("db"));
-    ASSERT_EQ(runDbTool({QStringLiteral("init"), dir}).exitCode, 0);
-    QFile f(QDir(dir).filePath(QStringLiteral("orbex_rh.db")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));  // zero length
-    f.close();
-    for (const QStringList& args : {QStringList{QStringLiteral("check"), dir}, QStringList{QStringLiteral("init"), dir},
-                                    QStringList{QStringLiteral("sql"), dir, QStringLiteral("select 1 from dual")}}) {
-        const auto r = runDbTool(args);
-        EXPECT_EQ(r.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("orbex_rh.db"))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("backup"))) << r.err.toStdString();
+    auto overwrite = [](const QString& path, qint64 at, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at < 0 ? f.size() + at : at));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    auto noise = [](qint64 size) {
+        QByteArray b(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i) b[i] = static_cast<char>((i * 131 + 7) % 251);
+        return b;
+    };
+    const QString readsAll = QStringLiteral("SELECT SUM(N) FROM ORBEX_MAT.MUITAS");
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(const QString& path)> damage;
+        bool opening;  // found as the folder opens (else only by reading the pages)
+    } cases[] = {
+        {"emptied", "orbex_rh.db", [](const QString& p) { QFile::resize(p, 0); }, true},
+        {"overwritten with garbage", "orbex_mat.db",
+         [&](const QString& p) { overwrite(p, 0, noise(QFileInfo(p).size())); }, true},
+        {"header overwritten", "orbex_mat.db", [&](const QString& p) { overwrite(p, 0, QByteArray(100, 'z')); }, true},
+        {"truncated", "orbex_mat.db", [](const QString& p) { QFile::resize(p, QFileInfo(p).size() / 2); }, true},
+        {"main file overwritten", "main.db", [&](const QString& p) { overwrite(p, 0, noise(QFileInfo(p).size())); },
+         true},
+        {"pages overwritten in the middle", "orbex_mat.db",
+         [&](const QString& p) { overwrite(p, -40960, noise(12288)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = QDir(tmp.path()).filePath(QString::fromLatin1(c.name));
+        ASSERT_EQ(runDbTool({QStringLiteral("init"), dir}).exitCode, 0);
+        testsupport::execOnFolder(dir, "CREATE TABLE ORBEX_MAT.MUITAS (N NUMBER, T TEXT);"
+                                       "INSERT INTO ORBEX_MAT.MUITAS WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL"
+                                       " SELECT X + 1 FROM C WHERE X < 20000) SELECT X, PRINTF('%0150d', X) FROM C;");
+        c.damage(QDir(dir).filePath(QString::fromLatin1(c.file)));
+        QList<QStringList> commands = {
+            {QStringLiteral("check"), dir},
+            {QStringLiteral("sql"), dir, readsAll},
+            {QStringLiteral("sql"), dir, QStringLiteral("--user"), QStringLiteral("ANA"), readsAll},
+        };
+        if (c.opening) {
+            commands << QStringList{QStringLiteral("init"), dir}
+                     << QStringList{QStringLiteral("sql"), dir, QStringLiteral("select 1 from dual")};
+        }
+        for (const QStringList& args : commands) {
+            const auto r = runDbTool(args);
+            EXPECT_EQ(r.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.file))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("restore the folder from a backup"))) << r.err.toStdString();
+        }
     }
     // A sequence lost from the counters is reported too.
     const QString dir2 = QDir(tmp.path()).filePath(QStringLiteral("db2"));
