@@ -227,7 +227,5 @@ private:
     bool funcionarioFixo_ = false;
     bool empenhoFixo_ = false;
     bool objetoCustoTravado_ = false;
-    // The quota panel's title before month and year, in the language shown.
-    QString prefixoCota_ = QStringLiteral("Cota Consumo");
     TF_Requisicao_Novo_Detalhe* detalhe_ = nullptr;
 };
