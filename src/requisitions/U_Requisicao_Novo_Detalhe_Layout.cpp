@@ -348,7 +348,7 @@ void TF_Requisicao_Novo_Detalhe::criaTraducoes() {
     // keyboard and no other action of the window takes it.
     texto("SpeedButton3", "A&diciona", "Aña&de", "A&dd");
     texto("SpeedButton4", "&Modifica", "&Modifica", "&Modify");
-    texto("SpeedButton5", "&Exclui", "&Borra", "&Delete");
+    texto("SpeedButton5", "&Exclui", "&Borra", "De&lete");
     texto("SpeedButton2", "&Aprovar", "&Aprobar", "&Approve");
     texto("b_estoque", "Es&toque", "Exis&tencias", "S&tock");
     t->addCaption(QStringLiteral("B_Print"), "toolTip",

@@ -17,6 +17,7 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/C_FiltroGlobal.h"
 #include "framework/C_FiltroGlobal2.h"
+#include "framework/NumEdit.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"

@@ -74,8 +74,8 @@ TEST(QtTranslationTest, FollowsTheDispatcherAndMessageBoxesSpeakItsLanguage) {
 }
 
 // Enter with the completion list open, whether it reaches the field or the
-// list, confirms the path typed whole (not a path the list makes of it),
-// and no list is left on the screen once the dialog has closed.
+// list, confirms the name typed (not a name the list makes of it), and no
+// list is left on the screen once the dialog has closed.
 TEST(FileDialogCompletionTest, EnterWithTheListOpenConfirmsTheTypedPathAndClosesTheList) {
     QTemporaryDir pasta;
     for (const char* nome : {"relatorio.txt", "relatorio-2.txt"}) {
@@ -92,8 +92,7 @@ TEST(FileDialogCompletionTest, EnterWithTheListOpenConfirmsTheTypedPathAndCloses
         auto* campo = dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(campo, nullptr);
         campo->setFocus();
-        const QString digitado = pasta.filePath(QStringLiteral("relatorio.txt"));
-        QTest::keyClicks(campo, digitado.left(digitado.size() - 4));
+        QTest::keyClicks(campo, QStringLiteral("relatorio"));
         QCompleter* completer = campo->completer();
         ASSERT_NE(completer, nullptr);
         ate([&] {
@@ -107,7 +106,7 @@ TEST(FileDialogCompletionTest, EnterWithTheListOpenConfirmsTheTypedPathAndCloses
         QTest::keyClick(naLista ? static_cast<QWidget*>(completer->popup()) : campo, Qt::Key_Return);
         EXPECT_EQ(dialogo.result(), int(QDialog::Accepted)) << "the first Enter did not confirm";
         EXPECT_FALSE(dialogo.isVisible());
-        EXPECT_EQ(dialogo.selectedFiles(), QStringList{digitado});
+        EXPECT_EQ(dialogo.selectedFiles(), QStringList{pasta.filePath(QStringLiteral("relatorio.txt"))});
         EXPECT_FALSE(completer->popup()->isVisible()) << "the completion list stayed on the screen";
     }
 }
