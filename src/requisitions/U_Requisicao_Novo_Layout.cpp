@@ -272,6 +272,12 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
         {"Label3", "text", "a", "a", "to"},
         {nullptr, nullptr, "<Todos>", "<Todos>", "<All>"},
     });
+    // "<Todos>" while no movement type is chosen, in the language shown.
+    lang->addCustom([this](int) {
+        const QString codigo = edtTipoMovimentacao->text().trimmed();
+        if (codigo.isEmpty() || codigo == QLatin1String("0"))
+            lbltipomov->setText(siLang_Requisicao_Novo->string(QStringLiteral("<Todos>")));
+    });
     lang->addColumnTitles(DBGrid1, {
         {"ID_REQUISICAO", "Chave", "Clave", "Key"},
         {"Requisição", "Requisição", "Requisición", "Requisition"},

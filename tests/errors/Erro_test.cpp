@@ -184,7 +184,8 @@ TEST_F(Erros, TheDialogFitsItsMessageWithoutCutOrScroll) {
                                          "do material no almoxarifado informado mudou enquanto a tela estava "
                                          "aberta; consulte o estoque novamente, ajuste a quantidade ou escolha "
                                          "outro almoxarifado e grave outra vez. Se o problema continuar, avise "
-                                         "o responsável pelo almoxarifado e informe o número da requisição.");
+                                         "o responsável pelo almoxarifado e informe o número da requisição.")
+                              .repeated(2);
     for (const QString& texto : {QStringLiteral("Registro gravado."), longa}) {
         SCOPED_TRACE(texto.left(20).toStdString());
         bool inteira = false;

@@ -34,7 +34,9 @@
 #include "purchase_requests/U_SolicitacoesPendentes.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo.h"
 #include "requisitions/U_Consulta_Estoque.h"
+#include "requisitions/U_Imprime_Requisicao.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
+#include "platform/report/Label.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_PesquisaMaterial.h"
 #include "requisitions/U_Requisicao_Novo.h"
@@ -363,6 +365,9 @@ TEST_F(IdiomasDemo, CaptionsThatStayedInPortugueseFollowTheLanguage) {
             << aprovacao->lblObjetoCusto->text().toStdString();
         // The list's grid titles.
         EXPECT_EQ(lista->DBGrid1->column(1).caption, QString::fromUtf8(idioma == 2 ? "Requisición" : "Requisition"));
+        // The printed requisition keeps the system's Portuguese.
+        TF_Imprime_Requisicao impressao;
+        EXPECT_EQ(impressao.QRLabel17->caption(), QStringLiteral("Funcionário:"));
         // Qt's own file dialog, so Qt's translation reaches it.
         EXPECT_TRUE(anexos.OD_Anexos->testOption(QFileDialog::DontUseNativeDialog));
         for (QWidget* w : {static_cast<QWidget*>(aprovacao), static_cast<QWidget*>(consulta),
