@@ -10,8 +10,10 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/GridLocalizer.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/QtTranslation.h"
 #include "suite/Installation.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -44,6 +46,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
     // Every window's translation component follows this dispatcher, also
     // those of the dialogs created before the data module.
     ui::LanguageDispatcher::setMain(siLangDispatcher_Main);
+    qtTranslation = new ui::QtTranslation(
+        siLangDispatcher_Main, {QStringLiteral("pt_BR"), QStringLiteral("es"), QStringLiteral("en")}, this);
+    connect(siLangDispatcher_Main, &ui::LanguageDispatcher::activeLanguageChanged, this,
+            &TDataModule_Library::traduzVisualizacao);
+    traduzVisualizacao(siLangDispatcher_Main->activeLanguage());
 
     cxLocalizer = new ui::GridLocalizer(this);
     cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
@@ -52,6 +59,31 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
 
 TDataModule_Library::~TDataModule_Library() {
     if (ui::LanguageDispatcher::main() == siLangDispatcher_Main) ui::LanguageDispatcher::setMain(nullptr);
+    report::PreviewWindow::setTexts(report::PreviewTexts());
+}
+
+// The print preview's own words in the language selected (the pages of a
+// report keep theirs).
+void TDataModule_Library::traduzVisualizacao(int idioma) {
+    report::PreviewTexts t;
+    if (idioma == 2) {
+        t.title = QStringLiteral("Vista previa");
+        t.saveAsPdf = QStringLiteral("Guardar como PDF...");
+        t.saveDialogTitle = QStringLiteral("Guardar como PDF");
+        t.pdfFiles = QStringLiteral("Archivos PDF (*.pdf)");
+        t.fileName = QStringLiteral("informe.pdf");
+        t.attention = QStringLiteral("Atención");
+        t.noPages = QStringLiteral("El informe no tiene páginas: no se guardó nada.");
+    } else if (idioma == 3) {
+        t.title = QStringLiteral("Print Preview");
+        t.saveAsPdf = QStringLiteral("Save as PDF...");
+        t.saveDialogTitle = QStringLiteral("Save as PDF");
+        t.pdfFiles = QStringLiteral("PDF files (*.pdf)");
+        t.fileName = QStringLiteral("report.pdf");
+        t.attention = QStringLiteral("Attention");
+        t.noPages = QStringLiteral("The report has no pages: nothing was saved.");
+    }
+    report::PreviewWindow::setTexts(t);
 }
 
 void TDataModule_Library::DataModuleCreate() {

@@ -1,8 +1,8 @@
 #pragma once
 // The module's shared data module: the one database connection through which
 // every query of every window runs (Database1, alias "Data_Base"), the
-// language dispatcher the windows' translation components follow, and the
-// grids' localizer.
+// language dispatcher the windows' translation components follow, Qt's own
+// texts in that language, and the grids' localizer.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@ class Database;
 namespace ui {
 class GridLocalizer;
 class LanguageDispatcher;
+class QtTranslation;
 }
 
 class TDataModule_Library : public QObject {
@@ -24,6 +25,9 @@ public:
     db::Database* Database1 = nullptr;
     ui::LanguageDispatcher* siLangDispatcher_Main = nullptr;
     ui::GridLocalizer* cxLocalizer = nullptr;
+    // Qt's own dialogs follow the dispatcher's language; freed with the data
+    // module, which leaves the host's application without it.
+    ui::QtTranslation* qtTranslation = nullptr;
 
     // Sets the company of the session's server package.
     void SetEmpresa(double empresa);
@@ -42,6 +46,7 @@ public:
 
 private:
     void DataModuleCreate();
+    void traduzVisualizacao(int idioma);
     void Database1AfterConnect(db::Database& database);
 };
 

@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -22,6 +25,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Refusal.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -32,7 +36,7 @@ QString exceptionMessage(std::exception_ptr e) { return ui::exceptionText(e); }
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
-    resize(420, 190);
+    resize(kLarguraMinima, kAlturaMinima);
     setStyleSheet(QStringLiteral("TF_Erro { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                  "stop:0 #fdfdfd, stop:1 #dde6f0); border: 1px solid #7a8ca3; }"));
 
@@ -75,6 +79,16 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
+
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_Erro"));
+    lang->addTexts({
+        {"", "windowTitle", "Mensagem", "Mensaje", "Message"},
+        {"Copiarinformaestcnicas1", "text", "Copiar informações técnicas", "Copiar información técnica",
+         "Copy technical information"},
+        {"Fechar1", "text", "Fechar", "Cerrar", "Close"},
+    });
+    lang->apply();
 }
 
 void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
@@ -93,8 +107,37 @@ void TF_Erro::showMessage(const QString& message) {
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
     Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    ajustaAoTexto();
     centraNaJanelaDona();
     ui::ModalRunner::exec(this);
+}
+
+// The dialog fits its message: as wide as the longest line needs (from its
+// delivered width up to two thirds of the screen) and as tall as the text
+// wrapped at that width needs (up to two thirds of the screen, past which
+// the memo scrolls), so a message is neither cut nor scrolled for nothing.
+void TF_Erro::ajustaAoTexto() {
+    const QScreen* tela = screen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(kLarguraMinima, kAlturaMinima);
+    layout()->invalidate();
+    layout()->activate();
+    // What surrounds the memo's text: the icon, margins, the button row.
+    const int foraLargura = width() - Memo1->contentsRect().width();
+    const int foraAltura = height() - Memo1->contentsRect().height();
+    const int margem = 2 * int(std::ceil(Memo1->document()->documentMargin())) + 2;
+    const QFontMetrics fm(Memo1->font());
+    const QString texto = Memo1->toPlainText();
+    int maisLonga = 0;
+    for (const QString& linha : texto.split(QLatin1Char('\n')))
+        maisLonga = std::max(maisLonga, fm.horizontalAdvance(linha));
+    const int largura = std::clamp(maisLonga + margem + foraLargura, kLarguraMinima,
+                                   std::max(kLarguraMinima, area.width() * 2 / 3));
+    const int larguraTexto = largura - foraLargura - margem;
+    const QRect caixa = fm.boundingRect(QRect(0, 0, larguraTexto, 1 << 20), Qt::TextWordWrap, texto);
+    const int altura = std::clamp(caixa.height() + margem + foraAltura, kAlturaMinima,
+                                  std::max(kAlturaMinima, area.height() * 2 / 3));
+    resize(largura, altura);
 }
 
 // The window the failure happened in: the modal window on top, else the

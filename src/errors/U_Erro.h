@@ -32,6 +32,10 @@ private:
     void showOnlineAccountingInconsistencies();
     QWidget* janelaDona() const;
     void centraNaJanelaDona();
+    void ajustaAoTexto();
+
+    static constexpr int kLarguraMinima = 420;
+    static constexpr int kAlturaMinima = 190;
 };
 
 extern TF_Erro* F_Erro;

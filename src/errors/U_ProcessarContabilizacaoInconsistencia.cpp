@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/SysData.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
@@ -55,6 +56,28 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     buildGrid();
     buildReport();
+    translate();
+}
+
+// The window in the user's language; the printed list keeps its words.
+void TF_ProcessarContabilizacaoInconsistencia::translate() {
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_ProcessarContabilizacaoInconsistencia"));
+    lang->addTexts({
+        {"", "windowTitle", "Inconsistências Contábeis", "Inconsistencias Contables", "Accounting Inconsistencies"},
+        {"B_Imprime", "text", "&Imprime", "&Imprime", "&Print"},
+        {"B_Imprime", "toolTip", "Imprimir as inconsistências", "Imprime las inconsistencias",
+         "Prints the inconsistencies"},
+    });
+    lang->addColumnTitles(cxGrid1, {
+        {"CODIGO_EMPRESA", "Empresa", "Empresa", "Company"},
+        {"DATA", "Data", "Fecha", "Date"},
+        {"CHAVE", "Chave", "Clave", "Key"},
+        {"ESPECIE", "Espécie", "Especie", "Kind"},
+        {"DOCUMENTO", "Documento", "Documento", "Document"},
+        {"DESCRICAO", "Descrição", "Descripción", "Description"},
+    });
+    lang->apply();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::buildGrid() {

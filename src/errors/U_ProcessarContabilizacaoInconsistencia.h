@@ -46,4 +46,5 @@ public:
 private:
     void buildGrid();
     void buildReport();
+    void translate();
 };

@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 
+#include "framework/Legendas.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -47,6 +48,24 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     b_grafico = addToolButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                               QStringLiteral("Exibir o gráfico da consulta"), QStringLiteral("grafico"));
     b_grafico->hide();
+
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_F_Consult_Form5"));
+    lang->addTexts({
+        {"B_Sair", "toolTip", "Fechar a janela", "Cierra la ventana", "Closes the window"},
+        legenda::texto("B_Localiza", legenda::kLocaliza),
+        {"B_Localiza", "toolTip", "Localiza um registro", "Localiza un registro", "Finds a record"},
+        {"b_detalhe", "text", "&Detalhes", "&Detalles", "&Details"},
+        {"b_detalhe", "toolTip", "Exibir detalhes do item selecionado", "Muestra los detalles del ítem seleccionado",
+         "Shows the selected item's details"},
+        legenda::texto("b_imprime", legenda::kImprime),
+        {"b_imprime", "toolTip", "Imprimir os dados da consulta", "Imprime los datos de la consulta",
+         "Prints the inquiry's data"},
+        {"b_grafico", "text", "&Gráfico", "&Gráfico", "&Chart"},
+        {"b_grafico", "toolTip", "Exibir o gráfico da consulta", "Muestra el gráfico de la consulta",
+         "Shows the inquiry's chart"},
+    });
+    lang->apply();
 
     ui::bind(B_Localiza, &QAbstractButton::clicked, this, [this] { B_LocalizaClick(); });
 }

@@ -9,6 +9,7 @@
 
 #include "database/U_Rotinas.h"
 #include "framework/C_EntryGridComum.h"
+#include "framework/Legendas.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
@@ -117,12 +118,23 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent) : framework::Form(parent) {
 
     siLang_F_DetailGrid2 = new ui::LangComponent(this);
     siLang_F_DetailGrid2->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("Novo1"), "text", {"&Novo", "&Nuevo", "&New"});
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("Sair1"), "text", {"&Sair", "&Salir", "E&xit"});
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("Adiciona1"), "text", {"&Adiciona", "&Añade", "&Adds"});
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("Exclui1"), "text", {"&Exclui", "&Borra", "&Delete"});
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("Grava1"), "text", {"&Grava"});
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("Modifica1"), "text", {"&Modifica"});
+    // The tool bar speaks the menus' language, so a derived window's own
+    // buttons never stand beside Portuguese ones.
+    siLang_F_DetailGrid2->addTexts({
+        legenda::texto("B_Novo", legenda::kNovo),
+        legenda::texto("Novo1", legenda::kNovo),
+        {"B_Novo", "toolTip", "Grava e insere um novo registro", "Graba e inserta un nuevo registro",
+         "Saves and inserts a new record"},
+        legenda::texto("B_Grava", legenda::kGrava),
+        legenda::texto("Grava1", legenda::kGrava),
+        {"B_Grava", "toolTip", "Grava e fecha a tela", "Graba y cierra la pantalla", "Saves and closes the window"},
+        legenda::texto("B_Sair", legenda::kSair),
+        legenda::texto("Sair1", legenda::kSair),
+        {"B_Sair", "toolTip", "Fechar a tela", "Cierra la pantalla", "Closes the window"},
+        legenda::texto("Adiciona1", legenda::kAdiciona),
+        legenda::texto("Modifica1", legenda::kModifica),
+        legenda::texto("Exclui1", legenda::kExclui),
+    });
     siLang_F_DetailGrid2->apply();
 
     OnCommit = [](bool) {};

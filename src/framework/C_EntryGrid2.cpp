@@ -9,6 +9,7 @@
 #include "framework/C_EntryGridComum.h"
 #include "framework/C_Filter.h"
 #include "framework/C_FiltroGlobal.h"
+#include "framework/Legendas.h"
 #include "framework/U_Listagem.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -117,9 +118,44 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : TF_Global_Form(parent) {
     N3 = PopupMenu1->addSeparatorItem(QStringLiteral("N3"));
     Permisses1 = PopupMenu1->addItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), QKeySequence(),
                                      std::function<void()>([] {}));
+
+    siLang_F_EntryGrid2 = new ui::LangComponent(this);
+    siLang_F_EntryGrid2->setObjectName(QStringLiteral("siLang_F_EntryGrid2"));
+    siLang_F_EntryGrid2->addTexts({
+        legenda::texto("B_Novo", legenda::kNovo),
+        legenda::texto("Novo1", legenda::kNovo),
+        {"B_Novo", "toolTip", "Cria um novo registro", "Crea un nuevo registro", "Creates a new record"},
+        legenda::texto("Altera1", legenda::kAltera),
+        {"B_Altera", "toolTip", "Altera o registro corrente", "Edita el registro actual", "Edits the current record"},
+        legenda::texto("B_Exclui", legenda::kExclui),
+        legenda::texto("Exclui1", legenda::kExclui),
+        {"B_Exclui", "toolTip", "Exclui o registro corrente", "Borra el registro actual", "Deletes the current record"},
+        legenda::texto("B_Filtro", legenda::kFiltro),
+        legenda::texto("Filtro1", legenda::kFiltro),
+        {"B_Filtro", "toolTip", "Filtra os dados", "Filtra los datos", "Filters the data"},
+        legenda::texto("B_Print", legenda::kImprime),
+        legenda::texto("Imprime1", legenda::kImprime),
+        {"B_Print", "toolTip", "Imprime relatório de conferência", "Imprime un listado de conferencia",
+         "Prints a checking report"},
+        legenda::texto("B_Sair", legenda::kSair),
+        legenda::texto("Sair1", legenda::kSair),
+        {"B_Sair", "toolTip", "Fechar a tela", "Cierra la pantalla", "Closes the window"},
+        {"Permisses1", "text", "Permissões", "Permisos", "Permissions"},
+        // The title of the printed listing, before the window's caption.
+        {nullptr, nullptr, "Listagem ", "Listado", "Report "},
+    });
+    siLang_F_EntryGrid2->addCustom([this](int) { legendaDoBotaoAltera(); });
+    siLang_F_EntryGrid2->apply();
 }
 
 void TF_EntryGrid2::FormCreate() { TF_Global_Form::FormCreate(); }
+
+// "&Altera", or "&Visualiza" for a user who may not change rows, in the
+// user's language.
+void TF_EntryGrid2::legendaDoBotaoAltera() {
+    const legenda::Legenda altera = NO_Update ? legenda::Legenda{"&Visualiza", "&Visualiza", "&View"} : legenda::kAltera;
+    B_Altera->setCaption(legenda::em(altera, siLang_F_EntryGrid2->language()));
+}
 
 void TF_EntryGrid2::FormShow() {
     TF_Global_Form::FormShow();
@@ -132,7 +168,7 @@ void TF_EntryGrid2::FormShow() {
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;
     B_Novo->setEnabled(!NO_Insert);
-    B_Altera->setCaption(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
+    legendaDoBotaoAltera();
     B_Exclui->setEnabled(!NO_Delete);
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
@@ -183,7 +219,7 @@ void TF_EntryGrid2::filtra(const QString& condicao, bool oculto) {
 }
 
 void TF_EntryGrid2::B_PrintClick() {
-    const QString titulo = QStringLiteral("Listagem ") + windowTitle();
+    const QString titulo = siLang_F_EntryGrid2->string(QStringLiteral("Listagem ")) + windowTitle();
     if (Grid) ImprimeListagem(Grid, titulo, TipoListagem::Grade);
     else if (cxGridTV) ImprimeListagem(cxGridTV, titulo, TipoListagem::TabelaSuite);
     else if (cxGridBandTV) ImprimeListagem(cxGridBandTV, titulo, TipoListagem::BandasSuite);

@@ -15,7 +15,8 @@
 //   base first) to hand MainTable to the detail window;
 // - sends its grid's title clicks to OnCliqueTitulo or OrdenaPorColuna;
 // - sets Grid (or cxGridTV / cxGridBandTV), enables B_Print and lets the
-//   base B_PrintClick print "Listagem " + caption;
+//   base B_PrintClick print "Listagem " + caption ("Listado", "Report " in
+//   Spanish and English);
 // - in FormDestroy runs the base one first, then frees its detail window.
 //
 // Every statement built from a user's criterion is opened read-only
@@ -104,9 +105,12 @@ public:
     QAction* Sair1 = nullptr;
     QAction* N3 = nullptr;
     QAction* Permisses1 = nullptr;
+    // The base's own captions in the user's language.
+    ui::LangComponent* siLang_F_EntryGrid2 = nullptr;
 
 private:
     friend void OrdenaPorColuna(ui::DBGrid* grid, int column);
+    void legendaDoBotaoAltera();
     void filtra(const QString& condicao, bool oculto);
 };
 

@@ -150,7 +150,9 @@ void TF_EntryGrid5::traducoes() {
         {{"B_Novo", "Novo1"}, {"&Novo", "&Nuevo", "&New"}},
         {{"B_Altera", "Altera1"}, {"&Altera", "&Edita", "&Edit"}},
         {{"B_Exclui", "Exclui1"}, {"&Exclui", "&Borra", "&Delete"}},
-        {{"B_Localiza", nullptr}, {"&Localiza", "En&contra", "&Find"}},
+        // English keeps F for the filter.
+        {{"B_Localiza", nullptr}, {"&Localiza", "En&contra", "F&ind"}},
+        {{"B_Pesquisa_Principal", nullptr}, {"&Pesquisa", "B&usca", "&Search"}},
         {{"B_Filtro", "Filtro1"}, {"&Filtro", "&Filtro", "&Filter"}},
         {{"B_Print", "Imprime1"}, {"&Imprime", "&Imprime", "&Print"}},
         {{"B_Sair", "Sair1"}, {"&Sair", "&Salir", "E&xit"}},

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "framework/C_PesquisaBase.h"
+#include "framework/Legendas.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -25,6 +26,11 @@ TFilter::TFilter(QWidget* parent) : TF_Global_Form(parent) {
     B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, QStringLiteral("ok"));
     B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
                                     QStringLiteral("cancela"));
+    // Every dialog of this kind says OK and Cancel in the user's language.
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_Filter"));
+    lang->addTexts({legenda::texto("B_OK", legenda::kOK), legenda::texto("B_Cancela", legenda::kCancela)});
+    lang->apply();
     ui::bind(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
     ui::bind(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
 }

@@ -223,7 +223,7 @@ void TF_FiltroGlobal::montaClassificacao() {
     ListFieldOrderSelect = lista(TabSheet2, "ListFieldOrderSelect");
     B_adiciona = new QPushButton(QStringLiteral("&Adiciona >>"), TabSheet2);
     B_adiciona->setObjectName(QStringLiteral("B_adiciona"));
-    B_Remove = new QPushButton(QStringLiteral("<< &Remove"), TabSheet2);
+    B_Remove = new QPushButton(QStringLiteral("<< Re&move"), TabSheet2);
     B_Remove->setObjectName(QStringLiteral("B_Remove"));
     ckDesc = new QCheckBox(QStringLiteral("Decrescente"), TabSheet2);
     ckDesc->setObjectName(QStringLiteral("ckDesc"));

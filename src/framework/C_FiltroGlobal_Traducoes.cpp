@@ -34,7 +34,8 @@ void adicionaLegendas(ui::LangComponent& lang) {
         {"SpeedButton5", "toolTip", "Fecha Parênteses", "Cierra paréntesis", "Closing parenthesis"},
         {"Label4", "text", "Classificar por", "Ordenar por", "Sort by"},
         {"B_adiciona", "text", "&Adiciona >>", "&Añade >>", "&Add >>"},
-        {"B_Remove", "text", "<< &Remove", "<< &Quita", "<< &Remove"},
+        // R is the restore button's.
+        {"B_Remove", "text", "<< Re&move", "<< &Quita", "<< Re&move"},
         {"ckDesc", "text", "Decrescente", "Descendente", "Descending"},
     });
 }

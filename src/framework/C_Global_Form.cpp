@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "framework/Legendas.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyDispatcher.h"
@@ -223,6 +224,15 @@ TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent) {
     PopupMenu3 = new ui::PopupMenu(this, QStringLiteral("PopupMenu3"));
     Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QStringLiteral("&Salir"), QKeySequence(Qt::Key_Escape),
                                 [this] { Sair1Click(); });
+
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_F_Single_Form"));
+    lang->addTexts({
+        legenda::texto("B_Sair", legenda::kSair),
+        {"B_Sair", "toolTip", "Cerra la pantalla", "Cierra la pantalla", "Closes the window"},
+        {"Sair1", "text", "&Salir", "&Salir", "E&xit"},
+    });
+    lang->apply();
 }
 
 void TF_Single_Form::FormCreate() {

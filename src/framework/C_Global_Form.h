@@ -25,6 +25,7 @@ class QKeyEvent;
 
 namespace ui {
 class DBGrid;
+class LangComponent;
 class Panel;
 class PopupMenu;
 class SpeedButton;

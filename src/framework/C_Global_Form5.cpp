@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+#include "framework/Legendas.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
@@ -66,6 +67,15 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     PopupMenu3 = new ui::PopupMenu(this, QStringLiteral("PopupMenu3"));
     Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
                                 [this] { Sair1Click(); });
+
+    auto* lang = new ui::LangComponent(this);
+    lang->setObjectName(QStringLiteral("siLang_F_Single_Form5"));
+    lang->addTexts({
+        legenda::texto("B_Sair", legenda::kSair),
+        legenda::texto("Sair1", legenda::kSair),
+        {"B_Sair", "toolTip", "Fechar a tela", "Cierra la pantalla", "Closes the window"},
+    });
+    lang->apply();
 }
 
 void TF_Single_Form5::FormCreate() {

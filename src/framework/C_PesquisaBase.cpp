@@ -115,6 +115,9 @@ void TF_PesquisaBase::criaTraducoes() {
         {"RadioMaiuscula", "text", "&Maiúsculas", "&Mayúsculas", "&Upper case"},
         {"RadioMinuscula", "text", "Mi&núsculas", "Mi&núsculas", "&Lower case"},
         {"RadioIdentico", "text", "&Idêntico", "&Idéntico", "&Exact"},
+        {"Pesquisar1", "text", "&Pesquisar", "&Buscar", "&Search"},
+        {"Cancela1", "text", "Cancela", "Cancelar", "Cancel"},
+        {"Pesquisar2", "text", "&Localizar", "&Localizar", "&Find"},
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
@@ -42,6 +43,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     // whatever statement the query opens next.
     Query->addField(kRowId).setVisible(false);
 
+    // Here the menu's search item finds a row, as B_Localiza does.
+    siLang_Pesquisa->addTexts({
+        {"Pesquisar1", "text", "&Localizar", "&Localizar", "&Find"},
+        {"Localizar1", "text", "Localizar", "Localizar", "Find"},
+        {"B_Localiza", "toolTip", "Localiza um registro", "Localiza un registro", "Finds a record"},
+    });
     ui::bind(B_Localiza, &QAbstractButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::bind(Word_Search, &QLineEdit::textChanged, this,
              [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });

@@ -10,6 +10,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/DisplayFormat.h"
+#include "platform/ui/FileDialogCompletion.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QueryCancel.h"
 #include "purchase_requests/SolicitacaoDoItem.h"
@@ -50,6 +51,9 @@ void ModuleApplication::load() {
     });
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     ui::installQueryCancel();
+    // File dialogs take Enter at once and leave no completion list behind,
+    // while the module is loaded.
+    new ui::FileDialogCompletion(g_app);
 }
 
 void ModuleApplication::unload() {

@@ -135,6 +135,9 @@ void AnexosSolicitacaoCompra::criaComponentes() {
     OD_Anexos = named(new QFileDialog(this), "OD_Anexos");
     OD_Anexos->setFileMode(QFileDialog::ExistingFile);
     OD_Anexos->setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog, whose words follow Qt's translation of the user's
+    // language (a desktop's native dialog would not).
+    OD_Anexos->setOption(QFileDialog::DontUseNativeDialog);
 }
 
 void AnexosSolicitacaoCompra::criaTraducoes() {
@@ -144,7 +147,7 @@ void AnexosSolicitacaoCompra::criaTraducoes() {
         {"B_AdicionaAnexo", "toolTip", "Adiciona Anexo", "Agrega Adjunto", "Add Attachment"},
         {"B_ExcluiAnexo", "toolTip", "Exclui Anexo", "Elimina Adjunto", "Delete Attachment"},
         {"B_VisualizaAnexo", "toolTip", "Visualizar Anexo", "Visualizar Adjunto", "View Attachment"},
-        {"Adiciona1", "text", "A&diciona", "A&grega", "A&dd"},
+        {"Adiciona1", "text", "A&diciona", "A&grega", "&Add"},
         {"Exclui1", "text", "&Exclui", "&Elimina", "&Delete"},
         {"VisualizaAnexo1", "text", "Visualiza Anexo", "Visualiza Adjunto", "View Attachment"},
         {nullptr, nullptr, "Deseja excluir o arquivo?", "¿Desea eliminar el archivo?", "Delete the file?"},

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/Legendas.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateEdit.h"
@@ -345,11 +346,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaComponentes() {
 
 QString TF_Detalhe_Solicitacao_Compra_Usuario::rotuloEmpenho(int language) const {
     if (language == 0) language = siLang_Detalhe_Solicitacao_Compra_Usuario->language();
-    if (plano_contas_unificado == 1)
-        return language == 2   ? QStringLiteral("Cuenta Contable")
-               : language == 3 ? QStringLiteral("Account")
-                               : QStringLiteral("Conta Contábil");
-    return language == 2 ? QStringLiteral("Compromiso") : language == 3 ? QStringLiteral("Commitment") : QStringLiteral("Empenho");
+    return legenda::em(legenda::empenhoOuConta(plano_contas_unificado == 1), language);
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::criaTraducoes() {
@@ -405,5 +402,6 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::criaTraducoes() {
                                                       : QStringList{QStringLiteral("Estoque"),
                                                                      QStringLiteral("Aplicação Direta")});
     });
+    legenda::traduzPesquisas(*t, this);
     t->apply();
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "database/U_Rotinas.h"
+#include "framework/Legendas.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -87,9 +88,9 @@ void TF_Solicitacao_Compra_Usuario::FormShow() {
     B_LocalizaClick();
 
     db::GridColumn empenho = cxGridPrincipalDBTV->column(kColunaEmpenho);
-    empenho.caption = ParametroConfig(QStringLiteral("plano_contas_unificado")).toDouble() == 1
-                          ? QStringLiteral("Conta Contábil")
-                          : QStringLiteral("Empenho");
+    empenho.caption = legenda::em(
+        legenda::empenhoOuConta(ParametroConfig(QStringLiteral("plano_contas_unificado")).toDouble() == 1),
+        siLang_Solicitacao_Compra_Usuario->language());
     cxGridPrincipalDBTV->setColumn(kColunaEmpenho, empenho);
 }
 

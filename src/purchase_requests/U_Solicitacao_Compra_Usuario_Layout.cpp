@@ -69,7 +69,7 @@ TF_Solicitacao_Compra_Usuario::TF_Solicitacao_Compra_Usuario(QWidget* parent) : 
 
     // ---- tool bar: the base's buttons and the legend; no main search
     B_Pesquisa_Principal->setEnabled(false);
-    b_legenda = ToolBar1->addButton(QStringLiteral("b_legenda"), QStringLiteral("&Legenda"),
+    b_legenda = ToolBar1->addButton(QStringLiteral("b_legenda"), QStringLiteral("Le&genda"),
                                     QStringLiteral("Legenda das cores"), QStringLiteral("legenda"), 65);
     b_legenda->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
     b_legenda->setIconSize(B_Novo->iconSize());
@@ -198,8 +198,34 @@ void TF_Solicitacao_Compra_Usuario::criaTraducoes() {
         {"ckbEmCompra", "text", "Em Compra", "En Compra", "Being Purchased"},
         {"ckbCompradas", "text", "Compradas", "Compradas", "Purchased"},
         {"ckbBaixadas", "text", "Baixadas", "Dadas de Baja", "Written Off"},
-        {"b_legenda", "text", "&Legenda", "&Leyenda", "&Legend"},
+        // L is the find button's.
+        {"b_legenda", "text", "Le&genda", "Le&yenda", "Le&gend"},
         {"Legenda1", "text", "Legenda", "Leyenda", "Legend"},
+        {"b_legenda", "toolTip", "Legenda das cores", "Leyenda de los colores", "Colour legend"},
+    });
+    // The account column's title is the window's to choose when it shows
+    // (commitment or account, in the language then shown).
+    siLang_Solicitacao_Compra_Usuario->addColumnTitles(cxGridPrincipalDBTV, {
+        {"CODIGO_EMPRESA", "Empresa", "Empresa", "Company"},
+        {"DESCRICAO_ORIGIEM", "Origem", "Origen", "Origin"},
+        {"TIPO", "Tipo", "Tipo", "Kind"},
+        {"DATA", "Data", "Fecha", "Date"},
+        {"ID_SOLICITACAO_COMPRA", "Chave", "Clave", "Key"},
+        {"ANO_SOLICITACAO", "Ano", "Año", "Year"},
+        {"NUMERO_SOLICITACAO", "Nº Solicitação", "Nº Solicitud", "Request No."},
+        {"CODIGO_MATERIAL", "Código", "Código", "Code"},
+        {"MATERIAL", "Material", "Material", "Material"},
+        {"QUANTIDADE", "Quantidade", "Cantidad", "Quantity"},
+        {"FAMILIA", "Família", "Familia", "Family"},
+        {"GRUPO", "Grupo", "Grupo", "Group"},
+        {"UNIDADE_MEDIDA", "Und.", "Unid.", "Unit"},
+        {"CODIGO_OBJETO_CUSTO_ORCAMENTO", "Obj. de Custo", "Obj. de Costo", "Cost Obj."},
+        {"DATA_APROVACAO", "Data Aprovação", "Fecha Aprobación", "Approval Date"},
+        {"AUTORIZANTE", "Usuário Aprovação", "Usuario Aprobación", "Approved By"},
+        {"DATA_BAIXA", "Data Baixa", "Fecha Baja", "Write-off Date"},
+        {"APROVADO", "Aprovado", "Aprobado", "Approved"},
+        {"ORDEM_COMPRA", "Ordem Compra", "Orden Compra", "Purchase Order"},
+        {"NUMERO_PROCESSO", "Processo", "Proceso", "Process"},
     });
     siLang_Solicitacao_Compra_Usuario->apply();
 }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 
 #include "database/U_Rotinas.h"
@@ -13,20 +12,19 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/ExibicaoCota.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Requisicao_Novo_Cota_Consumo.h"
 
 namespace {
 
-// "##,##0.00" with the Brazilian separators; empty for a null figure.
-QString figura(const std::optional<double>& v) {
-    if (!v) return QString();
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*v, 'f', 2);
-}
+// A quota figure as the item window shows it too; empty for a null one.
+QString figura(const std::optional<double>& v) { return v ? cota::figura(*v) : QString(); }
 
 std::optional<double> numero(const db::Field* f) {
     if (!f || f->isNull()) return std::nullopt;
@@ -82,8 +80,7 @@ void TF_Aprovar_Requisicao_Novo::FormShow() {
         lblData->setText(data.date().toString(QStringLiteral("dd/MM/yyyy")));
         lblSolicitante->setText(lista_->fieldByName(QStringLiteral("SOLICITANTE")).asString());
     }
-    GroupBox1->setTitle(QStringLiteral("Cota Consumo ") + QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) +
-                        QStringLiteral("/") + QString::number(ano));
+    GroupBox1->setTitle(cota::tituloDoMes(siLang_Aprovar_Requisicao_Novo->language(), mes, ano));
     AtivaQuery();
     regraDosBotoes();
 }
@@ -142,8 +139,9 @@ void TF_Aprovar_Requisicao_Novo::Q_Item_RequisicaoAfterScroll() {
 void TF_Aprovar_Requisicao_Novo::mostraCota() {
     const db::Field* desc = Q_Item_Requisicao->findField(QStringLiteral("Descrição Objeto Custo"));
     const db::Field* custo = Q_Item_Requisicao->findField(QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    lblObjetoCusto->setText(QStringLiteral("Objeto de Custo: ") + (custo ? custo->asString() : QString()) +
-                            QStringLiteral(" - ") + (desc ? desc->asString() : QString()));
+    lblObjetoCusto->setText(cota::objetoDeCusto(siLang_Aprovar_Requisicao_Novo->language(),
+                                                custo ? custo->asString() : QString(),
+                                                desc ? desc->asString() : QString()));
     lblCota->setText(cota_ ? figura(cota_->cota) : QString());
     Label8->setText(cota_ ? figura(cota_->requisitado) : QString());
     Label9->setText(cota_ ? figura(cota_->consumido) : QString());

@@ -16,6 +16,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
+#include "requisitions/ExibicaoCota.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo_Sql.h"
 
@@ -206,6 +207,14 @@ void TF_Aprovar_Requisicao_Novo::criaTraducoes() {
         {"Label6", "text", "Não Retirado", "No Retirado", "Not Withdrawn"},
         {"Label7", "text", "Consumido", "Consumido", "Consumed"},
         {"Label10", "text", "Saldo", "Saldo", "Balance"},
+        {"b_aprovar", "toolTip", "Aprova o item selecionado", "Aprueba el ítem seleccionado", "Approves the selected item"},
+        {"b_nao_aprovar", "toolTip", "Retira a aprovação do item selecionado", "Retira la aprobación del ítem seleccionado",
+         "Withdraws the selected item's approval"},
+        {"b_aprovar_todas", "toolTip", "Aprova todos os itens", "Aprueba todos los ítems", "Approves every item"},
+        {"Label8", "toolTip", "Clique aqui para Visualizar Detalhes", "Haga clic aquí para ver los detalles",
+         "Click here to see the details"},
+        {"Label9", "toolTip", "Clique aqui para Visualizar Detalhes", "Haga clic aquí para ver los detalles",
+         "Click here to see the details"},
     });
     siLang_Aprovar_Requisicao_Novo->addCustom([this](int idioma) {
         static const char* const kTitulos[][3] = {
@@ -223,6 +232,9 @@ void TF_Aprovar_Requisicao_Novo::criaTraducoes() {
             col.caption = QString::fromUtf8(kTitulos[c][i]);
             DBGrid1->setColumn(c, col);
         }
+        // The quota box of the item shown follows a change of language too.
+        if (ano) GroupBox1->setTitle(cota::tituloDoMes(idioma, mes, ano));
+        if (GroupBox1->isVisible()) mostraCota();
     });
     siLang_Aprovar_Requisicao_Novo->apply();
 }

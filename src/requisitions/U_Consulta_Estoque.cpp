@@ -204,7 +204,6 @@ void TF_Consulta_Estoque::criaInformacoes() {
         auto* valor = nomeado(new ui::DBText(GroupBox1), info.nomeValor);
         valor->setDataSource(DSQ_Informacoes);
         valor->setDataField(QString::fromLatin1(info.campo));
-        valor->setMinimumWidth(120);
         destaca(valor);
         // Two pairs a row: the figures left, the classification right.
         const int linha = i < 4 ? i : i - 4;
@@ -213,8 +212,14 @@ void TF_Consulta_Estoque::criaInformacoes() {
         g->addWidget(valor, linha, coluna + 1);
         ++i;
     }
+    // The value columns are never narrower than 120 pixels, and never
+    // narrower than their texts either: a long family or group name widens
+    // the window rather than being cut (a minimum width set on the values
+    // themselves would let the layout cut them).
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    g->setColumnMinimumWidth(1, 120);
+    g->setColumnMinimumWidth(3, 120);
     clientLayout()->addWidget(GroupBox1);
 }
 

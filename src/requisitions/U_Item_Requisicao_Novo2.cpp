@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "database/U_Rotinas.h"
+#include "framework/Legendas.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/NumEdit.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SearchKey.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/ExibicaoCota.h"
 #include "requisitions/OfertaSolicitacaoCompra.h"
 #include "requisitions/U_Item_Requisicao_Novo2_Sql.h"
 #include "requisitions/U_PesquisaMaterial.h"
@@ -71,11 +73,13 @@ TF_Item_Requisicao_Novo2::TF_Item_Requisicao_Novo2(TF_Requisicao_Novo_Detalhe* d
     Q_ObjCusto->setSql(kObjCusto);
     Q_INFORMAR_EQUIPAMENTO->setSql(kInformarEquipamento);
     Q_Solicitante->setSql(kSolicitante);
-    // The figures with three decimals, as the stock messages write them.
+    // The stock figures with three decimals, as the stock messages write
+    // them; the quota figures as the approval window shows them.
     auto formatos = [](db::Query& q) {
-        for (const char* nome : {"ESTOQUE_MATERIAL", "RESERVADO", "DISPONIVEL", "COTA", "REQUISITADO", "SALDO",
-                                 "CONSUMIDO"})
+        for (const char* nome : {"ESTOQUE_MATERIAL", "RESERVADO", "DISPONIVEL"})
             if (db::Field* f = q.findField(QString::fromLatin1(nome))) f->setDisplayFormat(QStringLiteral(",0.000"));
+        for (const char* nome : {"COTA", "REQUISITADO", "SALDO", "CONSUMIDO"})
+            if (db::Field* f = q.findField(QString::fromLatin1(nome))) f->setDisplayFormat(cota::kFormatoFigura);
     };
     // The panels' figures are shown once their formats are set.
     Q_PosicaoEstoque->afterOpen = [this, formatos](db::Query& q) {
@@ -126,7 +130,7 @@ void TF_Item_Requisicao_Novo2::FormShow() {
     ano = int(valorCabecalho(QStringLiteral("ANO_REQUISICAO")).toDouble());
     db::Field* data = h ? h->findField(QStringLiteral("DATA")) : nullptr;
     mes = data && !data->isNull() ? data->asDateTime().date().month() : 0;
-    GroupBox2->setTitle(prefixoCota_ + QStringLiteral(" %1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano));
+    GroupBox2->setTitle(cota::tituloDoMes(siLang_Item_Requisicao_Novo2->language(), mes, ano));
 
     // The panel and the later exits follow the family's flag the row
     // carries (a new row carries none until its material is known).
@@ -183,7 +187,8 @@ void TF_Item_Requisicao_Novo2::FormShow() {
 
     plano_contas_unificado = int(ParametroConfig(QStringLiteral("plano_contas_unificado")).toDouble());
     if (editando() && plano_contas_unificado == 1) verifica_conta_contabil(valorItem(QStringLiteral("CODIGO_EMPENHO")));
-    Label8->setText(requisicao::rotuloEmpenho(plano_contas_unificado));
+    Label8->setText(legenda::em(legenda::empenhoOuConta(plano_contas_unificado == 1),
+                                siLang_Item_Requisicao_Novo2->language()));
 
     // The quantity and unit of an item of an attended requisition stay.
     if (textoCabecalho(QStringLiteral("ATENDIDA")) == QLatin1String(requisicao::kSim)) liberaQuantidade(false);

@@ -238,7 +238,5 @@ private:
     // The material whose default unit the new item holds.
     QVariant materialDaUnidade_;
     QVariantList apresentado_;
-    // The quota panel's title before month and year, in the language shown.
-    QString prefixoCota_ = QStringLiteral("Cota Consumo");
     TF_Requisicao_Novo_Detalhe* detalhe_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/Legendas.h"
 #include "framework/NumEdit.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/ExibicaoCota.h"
 #include "requisitions/U_Item_Requisicao_Novo2.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
 
@@ -338,9 +340,10 @@ void TF_Item_Requisicao_Novo2::criaTraducoes() {
         {"Label13", "text", "Usuário", "Usuario", "User"},
     });
     t->addCustom([this](int language) {
-        prefixoCota_ = language == 2   ? QStringLiteral("Cuota Consumo")
-                       : language == 3 ? QStringLiteral("Consumption Quota")
-                                       : QStringLiteral("Cota Consumo");
+        // The captions that depend on the requisition follow a change of
+        // language: the quota's month and the commitment or account.
+        if (ano) GroupBox2->setTitle(cota::tituloDoMes(language, mes, ano));
+        Label8->setText(legenda::em(legenda::empenhoOuConta(plano_contas_unificado == 1), language));
         // The captions before the item fields share one width: the widest of
         // them in the language shown, so none is cut and the fields line up.
         QList<QLabel*> rotulos{Label7, Label8};
@@ -349,10 +352,12 @@ void TF_Item_Requisicao_Novo2::criaTraducoes() {
         int largura = kLarguraRotulo;
         for (QLabel* l : rotulos) {
             largura = std::max(largura, l->fontMetrics().horizontalAdvance(l->text()) + 8);
-            // "Conta Contábil" may replace "Empenho" later.
-            largura = std::max(largura, l->fontMetrics().horizontalAdvance(QStringLiteral("Conta Contábil")) + 8);
+            // The account's caption may replace the commitment's later.
+            for (const legenda::Legenda* c : {&legenda::kEmpenho, &legenda::kContaContabil})
+                largura = std::max(largura, l->fontMetrics().horizontalAdvance(legenda::em(*c, language)) + 8);
         }
         for (QLabel* l : rotulos) l->setFixedWidth(largura);
     });
+    legenda::traduzPesquisas(*t, this);
     t->apply();
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/LocalClock.h"
 #include "platform/ui/MessageDialogs.h"
@@ -258,7 +259,7 @@ void TF_Requisicao_Novo::edtTipoMovimentacaoExit() {
     if (codigo.isEmpty()) codigo = QStringLiteral("0");
     if (codigo != edtTipoMovimentacao->text()) edtTipoMovimentacao->setText(codigo);
     if (codigo == QLatin1String("0")) {
-        lbltipomov->setText(QStringLiteral("<Todos>"));
+        lbltipomov->setText(siLang_Requisicao_Novo->string(QStringLiteral("<Todos>")));
         return;
     }
     const QVariant descricao = BuscaCampo(QStringLiteral("orbex_mat.tipo_movimentacao"), QStringLiteral("descricao"),

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "framework/C_DetailGrid2.h"
+#include "framework/Legendas.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -343,11 +344,23 @@ void TF_Requisicao_Novo_Detalhe::criaTraducoes() {
     texto("Label12", "Bem", "Bien", "Asset");
     texto("Label13", "Documento Integração", "Documento Integración", "Integration Document");
     texto("B_Print", "&Imprime", "&Imprime", "&Print");
-    texto("SpeedButton3", "A&diciona", "A&ñade", "A&dd");
+    // Alt+D adds an item in every language: the letter is typed on every
+    // keyboard and no other action of the window takes it.
+    texto("SpeedButton3", "A&diciona", "Aña&de", "A&dd");
     texto("SpeedButton4", "&Modifica", "&Modifica", "&Modify");
-    texto("SpeedButton5", "&Exclui", "&Borra", "&Delete");
+    texto("SpeedButton5", "&Exclui", "&Borra", "De&lete");
     texto("SpeedButton2", "&Aprovar", "&Aprobar", "&Approve");
     texto("b_estoque", "Es&toque", "Exis&tencias", "S&tock");
+    t->addCaption(QStringLiteral("B_Print"), "toolTip",
+                  {QStringLiteral("Imprime Documento"), QStringLiteral("Imprime el documento"),
+                   QStringLiteral("Prints the document")});
+    t->addTexts({
+        {"SpeedButton3", "toolTip", "Adicionar Item", "Añadir Ítem", "Add Item"},
+        {"SpeedButton4", "toolTip", "Modificar Item", "Modificar Ítem", "Modify Item"},
+        {"SpeedButton5", "toolTip", "Excluir Item", "Borrar Ítem", "Delete Item"},
+        {"b_estoque", "toolTip", "Consulta estoque", "Consulta existencias", "Stock inquiry"},
+    });
+    legenda::traduzPesquisas(*t, this);
 
     // Grid titles, by column number.
     struct Titulo {

@@ -252,11 +252,48 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
                      {QStringLiteral("Materiais"), QStringLiteral("Materiales"), QStringLiteral("Materials")});
     lang->addCaption(QStringLiteral("rbReqMatFunc"), "text",
                      {QStringLiteral("Funcionários"), QStringLiteral("Empleados"), QStringLiteral("Employees")});
+    // English keeps F for the filter and P for print: find and approve take
+    // other letters there.
     lang->addCaption(QStringLiteral("B_Pesquisa"), "text",
-                     {QStringLiteral("&Localiza"), QStringLiteral("&Localiza"), QStringLiteral("&Find")});
+                     {QStringLiteral("&Localiza"), QStringLiteral("&Localiza"), QStringLiteral("F&ind")});
     lang->addCaption(QStringLiteral("sbConsultar"), "text",
                      {QStringLiteral("C&onsultar"), QStringLiteral("C&onsultar"), QStringLiteral("C&onsult")});
     lang->addCaption(QStringLiteral("sbAprovar"), "text",
-                     {QStringLiteral("A&provar"), QStringLiteral("A&probar"), QStringLiteral("A&pprove")});
+                     {QStringLiteral("A&provar"), QStringLiteral("A&probar"), QStringLiteral("&Approve")});
+    lang->addTexts({
+        {"B_Pesquisa", "toolTip", "Localiza as requisições com os filtros informados",
+         "Localiza las requisiciones con los filtros informados", "Finds the requisitions that match the filters"},
+        {"sbConsultar", "toolTip", "Consulta os itens da requisição", "Consulta los ítems de la requisición",
+         "Shows the requisition's items"},
+        {"sbAprovar", "toolTip", "Aprova os itens da requisição", "Aprueba los ítems de la requisición",
+         "Approves the requisition's items"},
+        {"b_tipo", "toolTip", "Pesquisa os tipos de movimentação (F3)", "Busca los tipos de movimiento (F3)",
+         "Searches the movement types (F3)"},
+        {"Label3", "text", "a", "a", "to"},
+        {nullptr, nullptr, "<Todos>", "<Todos>", "<All>"},
+    });
+    // "<Todos>" while no movement type is chosen, in the language shown.
+    lang->addCustom([this](int) {
+        const QString codigo = edtTipoMovimentacao->text().trimmed();
+        if (codigo.isEmpty() || codigo == QLatin1String("0"))
+            lbltipomov->setText(siLang_Requisicao_Novo->string(QStringLiteral("<Todos>")));
+    });
+    lang->addColumnTitles(DBGrid1, {
+        {"ID_REQUISICAO", "Chave", "Clave", "Key"},
+        {"Requisição", "Requisição", "Requisición", "Requisition"},
+        {"DATA", "Data", "Fecha", "Date"},
+        {"SOLICITANTE", "Solicitante", "Solicitante", "Requester"},
+        {"ATENDIDA", "Atendida", "Atendida", "Served"},
+        {"OBSERVACOES", "Observações", "Observaciones", "Notes"},
+        {"NOME_FUNCIONARIO", "Nome Funcionário", "Nombre Empleado", "Employee Name"},
+        {"CODIGO_TIPO_MOVIMENTACAO", "Código Tp.Movimentação", "Código Tp.Movimiento", "Movement Type Code"},
+        {"DESCRICAO_TIPO_MOVIMENTACAO", "Descrição Tp.Movimentação", "Descripción Tp.Movimiento",
+         "Movement Type Description"},
+        {"DATA_CRIACAO", "Data Criação", "Fecha Creación", "Created On"},
+        {"USUARIO_CRIACAO", "Usuário Criação", "Usuario Creación", "Created By"},
+        {"CUSTO_TOTAL", "Custo Total", "Costo Total", "Total Cost"},
+        {"DATA_CANCELAMENTO", "Data Cancelamento", "Fecha Cancelación", "Cancelled On"},
+        {"DATA_EXPIRACAO", "Expira em", "Expira el", "Expires On"},
+    });
     lang->apply();
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
 
@@ -170,6 +171,38 @@ TEST_F(Erros, FailureWhileListingStillResetsAndIsShownAfterwards) {
     EXPECT_EQ(shown, QStringLiteral("janela indisponível"));
     EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("janela indisponível"));
     EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A message of one line, short or long, is shown whole in the dialog without
+// a scroll bar: the dialog takes the width and height the text needs.
+TEST_F(Erros, TheDialogFitsItsMessageWithoutCutOrScroll) {
+    const QString longa = QStringLiteral("Não foi possível gravar o item da requisição porque o saldo disponível "
+                                         "do material no almoxarifado informado mudou enquanto a tela estava "
+                                         "aberta; consulte o estoque novamente, ajuste a quantidade ou escolha "
+                                         "outro almoxarifado e grave outra vez. Se o problema continuar, avise "
+                                         "o responsável pelo almoxarifado e informe o número da requisição.")
+                              .repeated(2);
+    for (const QString& texto : {QStringLiteral("Registro gravado."), longa}) {
+        SCOPED_TRACE(texto.left(20).toStdString());
+        bool inteira = false;
+        testsupport::ScriptedModal modal([&](QWidget* w) {
+            auto* e = qobject_cast<TF_Erro*>(w);
+            if (!e) return int(ui::mrOk);
+            e->show();
+            QApplication::processEvents();
+            inteira = e->Memo1->verticalScrollBar()->maximum() == 0 &&
+                      e->Memo1->horizontalScrollBar()->maximum() == 0;
+            e->hide();
+            return int(ui::mrOk);
+        });
+        fail(texto);
+        EXPECT_TRUE(inteira) << "the message needs a scroll bar in a dialog of " << F_Erro->width() << " x "
+                             << F_Erro->height();
+    }
 }
 
 }  // namespace

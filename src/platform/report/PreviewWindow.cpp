@@ -15,8 +15,18 @@
 
 namespace report {
 
+namespace {
+PreviewTexts& currentTexts() {
+    static PreviewTexts t;
+    return t;
+}
+}  // namespace
+
+void PreviewWindow::setTexts(const PreviewTexts& texts) { currentTexts() = texts; }
+const PreviewTexts& PreviewWindow::texts() { return currentTexts(); }
+
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QPrintPreviewDialog(parent), report_(report) {
-    setWindowTitle(report.title().isEmpty() ? QStringLiteral("Visualização") : report.title());
+    setWindowTitle(report.title().isEmpty() ? texts().title : report.title());
     printer()->setFullPage(true);
     printer()->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4),
@@ -25,7 +35,7 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QPrintPreviewDia
     printer()->setDocName(report.title());
     connect(this, &QPrintPreviewDialog::paintRequested, this, &PreviewWindow::drawPages);
 
-    saveAction_ = new QAction(QStringLiteral("Salvar como PDF..."), this);
+    saveAction_ = new QAction(texts().saveAsPdf, this);
     saveAction_->setObjectName(QStringLiteral("saveAsPdfAction"));
     connect(saveAction_, &QAction::triggered, this, &PreviewWindow::askAndSave);
     if (auto* bar = findChild<QToolBar*>()) {
@@ -69,20 +79,20 @@ void PreviewWindow::drawPages(QPrinter* p) {
 bool PreviewWindow::saveAsPdf(const QString& path) {
     try {
         if (report_.exportPdf(path)) return true;
-        QMessageBox::information(this, QStringLiteral("Atenção"),
-                                 QStringLiteral("O relatório não tem páginas: nada foi gravado."));
+        QMessageBox::information(this, texts().attention, texts().noPages);
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), e.message());
+        QMessageBox::warning(this, texts().attention, e.message());
     }
     return false;
 }
 
 void PreviewWindow::askAndSave() {
-    QFileDialog dialog(this, QStringLiteral("Salvar como PDF"));
+    QFileDialog dialog(this, texts().saveDialogTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Arquivos PDF (*.pdf)"));
+    dialog.setNameFilter(texts().pdfFiles);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QStringLiteral("relatorio.pdf"));
+    dialog.selectFile(texts().fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     saveAsPdf(dialog.selectedFiles().constFirst());
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/ui/DBGrid.h"
+
 namespace ui {
 namespace {
 QPointer<LanguageDispatcher> g_main;
@@ -68,6 +70,24 @@ void LangComponent::addTexts(std::initializer_list<Text> texts) {
         if (t.object) addCaption(QString::fromUtf8(t.object), t.property, l);
         else addString(l.front(), l);
     }
+}
+
+void LangComponent::addColumnTitles(DBGrid* grid, std::initializer_list<ColumnTitle> titles) {
+    QHash<QString, QStringList> byField;
+    for (const ColumnTitle& t : titles)
+        byField.insert(QString::fromUtf8(t.field).toUpper(),
+                       {QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)});
+    QPointer<DBGrid> g(grid);
+    addCustom([g, byField](int language) {
+        if (!g) return;
+        for (int i = 0; i < g->columnCount(); ++i) {
+            db::GridColumn c = g->column(i);
+            auto it = byField.constFind(c.fieldName.toUpper());
+            if (it == byField.constEnd()) continue;
+            c.caption = pick(*it, language);
+            g->setColumn(i, c);
+        }
+    });
 }
 
 int LangComponent::language() const { return dispatcher_ ? dispatcher_->activeLanguage() : 1; }

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace ui {
 
+class DBGrid;
+
 class LanguageDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +71,15 @@ public:
         const char* en;
     };
     void addTexts(std::initializer_list<Text> texts);
+    // The titles of a grid's columns, by field name (a column whose field is
+    // not listed keeps its title), in UTF-8.
+    struct ColumnTitle {
+        const char* field;
+        const char* pt;
+        const char* es;
+        const char* en;
+    };
+    void addColumnTitles(DBGrid* grid, std::initializer_list<ColumnTitle> titles);
     // The constant in the active language; the id itself when unknown.
     QString string(const QString& id) const;
 

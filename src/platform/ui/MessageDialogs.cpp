@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "platform/ui/LanguageDispatcher.h"
+
 namespace ui {
 namespace {
 
@@ -54,15 +56,26 @@ MsgButton escapeButton(MsgButtons buttons) {
 
 }  // namespace
 
+// In the language of the main dispatcher (Portuguese, Spanish, English).
 QString MessageDialogs::defaultCaption(MsgKind kind) {
+    static const char* const captions[][3] = {
+        {"Erro", "Error", "Error"},
+        {"Aviso", "Aviso", "Warning"},
+        {"Informação", "Información", "Information"},
+        {"Confirmação", "Confirmación", "Confirmation"},
+    };
+    int row = -1;
     switch (kind) {
-    case MsgKind::Error: return QStringLiteral("Erro");
-    case MsgKind::Warning: return QStringLiteral("Aviso");
-    case MsgKind::Information: return QStringLiteral("Informação");
-    case MsgKind::Confirmation: return QStringLiteral("Confirmação");
+    case MsgKind::Error: row = 0; break;
+    case MsgKind::Warning: row = 1; break;
+    case MsgKind::Information: row = 2; break;
+    case MsgKind::Confirmation: row = 3; break;
     case MsgKind::Plain: break;
     }
-    return QCoreApplication::applicationName();
+    if (row < 0) return QCoreApplication::applicationName();
+    const LanguageDispatcher* d = LanguageDispatcher::main();
+    const int language = d ? d->activeLanguage() : 1;
+    return QString::fromUtf8(captions[row][language >= 1 && language <= 3 ? language - 1 : 0]);
 }
 
 MsgButton MessageDialogs::show(MsgKind kind, const QString& caption, const QString& text,
@@ -74,22 +87,24 @@ MsgButton MessageDialogs::show(MsgKind kind, const QString& caption, const QStri
 
     QMessageBox box(iconOf(kind), rec.caption, withLineBreaks(text), QMessageBox::NoButton,
                     dialogParent());
+    // Qt's standard buttons, whose captions come from Qt's translation of
+    // the language selected ("&Sim", "&Sí", "&Yes").
     struct Choice {
         MsgButton button;
-        const char* caption;
-        QMessageBox::ButtonRole role;
+        QMessageBox::StandardButton standard;
+        const char* name;
     };
     static const Choice choices[] = {
-        {MsgButton::Yes, "&Sim", QMessageBox::YesRole},
-        {MsgButton::No, "&Não", QMessageBox::NoRole},
-        {MsgButton::Ok, "OK", QMessageBox::AcceptRole},
-        {MsgButton::Cancel, "Cancela", QMessageBox::RejectRole},
+        {MsgButton::Yes, QMessageBox::Yes, "Yes"},
+        {MsgButton::No, QMessageBox::No, "No"},
+        {MsgButton::Ok, QMessageBox::Ok, "OK"},
+        {MsgButton::Cancel, QMessageBox::Cancel, "Cancel"},
     };
     QHash<QAbstractButton*, MsgButton> pressed;
     for (const Choice& c : choices) {
         if (!(buttons & c.button)) continue;
-        QPushButton* b = box.addButton(QString::fromUtf8(c.caption), c.role);
-        b->setObjectName(QString::fromUtf8(c.caption).remove(QLatin1Char('&')));
+        QPushButton* b = box.addButton(c.standard);
+        b->setObjectName(QString::fromLatin1(c.name));
         pressed.insert(b, c.button);
         if (c.button == defaultButton || (defaultButton == MsgButton::None && pressed.size() == 1))
             box.setDefaultButton(b);
@@ -123,8 +138,6 @@ std::optional<QString> MessageDialogs::input(const QString& caption, const QStri
     dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);
     dlg.setTextValue(value);
-    dlg.setOkButtonText(QStringLiteral("OK"));
-    dlg.setCancelButtonText(QStringLiteral("Cancela"));
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Every message box, message dialog and input box of the module goes through
 // this service, so tests can answer them with a scripted responder and users
-// always get the same look: Portuguese button captions ("&Sim", "&Não",
-// "Cancela", "OK"), one icon per kind, the caption the caller gives.
+// always get the same look: Qt's standard buttons, whose captions follow the
+// user's language through Qt's translation ("&Sim", "&Sí", "&Yes"), one icon
+// per kind, the caption the caller gives.
 #include <QFlags>
 #include <QString>
 #include <functional>
@@ -44,7 +45,7 @@ public:
                           MsgButton defaultButton = MsgButton::None);
 
     // The kinds with their default captions ("Erro", "Aviso", "Informação",
-    // "Confirmação") and an OK button, or Yes/No for a confirmation.
+    // "Confirmação", in the user's language) and an OK button, or Yes/No for a confirmation.
     static void error(const QString& text, const QString& caption = {});
     static void warning(const QString& text, const QString& caption = {});
     static void information(const QString& text, const QString& caption = {});
@@ -56,7 +57,7 @@ public:
     static std::optional<QString> input(const QString& caption, const QString& prompt,
                                         const QString& value = {});
 
-    // Default caption of a kind in Portuguese.
+    // Default caption of a kind in the main language dispatcher's language.
     static QString defaultCaption(MsgKind kind);
 
     // Tests install responders; with none installed, real dialogs are shown.
