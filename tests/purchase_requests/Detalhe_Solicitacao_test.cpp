@@ -524,3 +524,42 @@ TEST_F(DetalheSolicitacao, TheModuleOpensTheRequestARequisitionItemRaises) {
     EXPECT_EQ(contaSolicitacoes(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
 }
+
+// The opener the module registers for the requisition maintenance shows the
+// purchase request list on its own: the requests of the current company are
+// listed there and one is changed through the detail window; nothing of
+// those windows is left afterwards.
+TEST_F(DetalheSolicitacao, TheModuleOpensThePurchaseRequestListForTheRequisitionMaintenance) {
+    const requisicao::AbreListaSolicitacoesCompra& abre = requisicao::listaSolicitacoesCompraRegistrada();
+    ASSERT_TRUE(abre) << "the module registers the purchase request list opener when it loads";
+    lista->Free();  // the maintenance's button makes its own list and detail windows
+    lista = nullptr;
+    gravaSolicitacao(903, "P");
+    QList<double> listadas;
+    bool alterada = false;
+    modal.setDriver([&](QWidget* w) -> int {
+        if (auto* l = qobject_cast<TF_Solicitacao_Compra_Usuario*>(w)) {
+            db::Query& q = *l->MainTable;
+            for (q.first(); !q.eof(); q.next()) listadas << q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asFloat();
+            if (q.locate(QStringLiteral("NUMERO_SOLICITACAO"), 903.0)) l->B_Altera->click();
+            l->close();
+        } else if (auto* d = qobject_cast<Detalhe*>(w)) {
+            alterada = true;
+            db::Query& r = *d->lista()->MainTable;
+            EXPECT_EQ(r.state(), db::DataSetState::Edit);
+            r.fieldByName(QStringLiteral("QUANTIDADE")).setValue(8);
+            r.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).setValue(QDateTime(hoje().addDays(10), QTime(0, 0)));
+            d->B_Grava->click();
+        }
+        return ui::ModalRunner::result(w);
+    });
+    abre(nullptr);
+    EXPECT_TRUE(listadas.contains(903)) << listadas.size();
+    EXPECT_TRUE(alterada);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT QUANTIDADE FROM ORBEX_MAT.SOLICITACAO_COMPRA WHERE NUMERO_SOLICITACAO = 903"))
+                  .toDouble(),
+              8)
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+}
