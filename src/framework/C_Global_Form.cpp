@@ -13,6 +13,7 @@
 #include "platform/ui/KeyDispatcher.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -143,13 +144,16 @@ void Form::enterKey(QChar& Key, bool memoTakesEnter) {
 // The control is left first and the next one chosen afterwards: what the
 // control's exit step shows (a panel that the typed value opens) is in
 // place by then, so Enter leads into it instead of past it. An exit step
-// that put the focus somewhere itself keeps it there.
+// that put the focus somewhere itself keeps it there; so does a refusal of
+// the exit that sends the user back into the control just left.
 void Form::moveToNextControl(QWidget* from) {
     if (!from || from->window() != this) {
         focusNextChild();
         return;
     }
+    const int refusalMoves = ui::Refusal::focusMoves();
     from->clearFocus();
+    if (ui::Refusal::focusMoves() != refusalMoves) return;
     if (QWidget* now = QApplication::focusWidget(); now && now != from && now->window() == this) return;
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
         if (w->window() != this || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) continue;

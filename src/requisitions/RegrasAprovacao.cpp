@@ -27,6 +27,10 @@ int executa(const QStringList& sql, const Parametros& parametros) {
     return q.execSql();
 }
 
+void recusaNegativa(double quantidade) {
+    if (quantidade < 0) erro(QStringLiteral("A quantidade aprovada não pode ser negativa."));
+}
+
 QString codigo(double material) { return QString::number(material, 'f', 0); }
 
 std::optional<double> numero(const db::Field& f) {
@@ -63,7 +67,9 @@ double saldoParaOItem(const ItemAprovacao& item) {
 }
 
 double quantidadeAAprovar(const ItemAprovacao& item) {
-    const double quantidade = item.aprovada != 0 ? item.aprovada : item.requisitada;
+    const double escolhida = item.digitada.value_or(item.aprovada);
+    recusaNegativa(escolhida);
+    const double quantidade = escolhida != 0 ? escolhida : item.requisitada;
     if (!item.controlaCota) return quantidade;
     if (!item.cota)
         erro(QStringLiteral("Atençäo! Este material não possui cota para o Objeto de Custo informado! "));
@@ -174,7 +180,7 @@ void retiraAprovacao(const ContextoAprovacao& ctx, const ItemAprovacao& item) {
 
 void gravaQuantidadeDigitada(const ContextoAprovacao& ctx, const ItemAprovacao& item, double quantidade) {
     exigePermissao(item, ctx.nomeUsuario);
-    if (quantidade < 0) erro(QStringLiteral("A quantidade aprovada não pode ser negativa."));
+    recusaNegativa(quantidade);
     gravaAprovada(ctx, item, quantidade);
 }
 

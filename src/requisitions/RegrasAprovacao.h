@@ -49,6 +49,9 @@ struct ItemAprovacao {
     bool controlaCota = false;
     // The quota row of the item; none when the item has no quota row.
     std::optional<Cota> cota;
+    // An approved quantity typed for the item and not stored yet: the one
+    // "Aprovar" approves instead of the stored one.
+    std::optional<double> digitada;
 };
 
 // The requisition being approved and who approves it.
@@ -66,9 +69,10 @@ struct ContextoAprovacao {
 // item itself already holds of it (approved less withdrawn), since the
 // balance already counts an approved item and must not count it twice.
 double saldoParaOItem(const ItemAprovacao& item);
-// The quantity "Aprovar" approves: an approved quantity other than 0 stays,
-// 0 becomes the requested quantity. Under quota control the item must have a
-// quota row whose balance covers it.
+// The quantity "Aprovar" approves: the typed quantity, else the stored one;
+// other than 0 it stays, 0 becomes the requested quantity; below 0 it is
+// refused. Under quota control the item must have a quota row whose balance
+// covers it.
 double quantidadeAAprovar(const ItemAprovacao& item);
 // Every item under quota control has a quota row whose balance covers its
 // requested quantity; the first that does not stops approve-all.

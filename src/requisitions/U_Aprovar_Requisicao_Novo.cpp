@@ -127,7 +127,7 @@ void TF_Aprovar_Requisicao_Novo::atualiza_meses(int m, const QString& tipo_cota)
 void TF_Aprovar_Requisicao_Novo::Q_Item_RequisicaoAfterScroll() {
     cota_.reset();
     const bool temItem = Q_Item_Requisicao->isActive() && !Q_Item_Requisicao->isEmpty();
-    if (temItem) edtQtdAprovada->setValue(Q_Item_Requisicao->fieldByName(QStringLiteral("QUANTIDADE_APROVADA")).asFloat());
+    if (temItem) mostraQtdAprovada(Q_Item_Requisicao->fieldByName(QStringLiteral("QUANTIDADE_APROVADA")).asFloat());
     if (!temItem || Q_Item_Requisicao->fieldByName(QStringLiteral("CONTROLA_COTA_CONSUMO")).asFloat() != 1) {
         GroupBox1->setVisible(false);
         return;
@@ -160,14 +160,28 @@ void TF_Aprovar_Requisicao_Novo::depoisDaAcao() {
         Q_Item_RequisicaoAfterScroll();
 }
 
+// The quantity typed in "Qtd. Aprovada" and not saved yet (the button takes
+// no focus, so the field was not left) is the one approved: it is read here,
+// once, and the field's exit then finds nothing left to save, whether the
+// approval passes or is refused.
 void TF_Aprovar_Requisicao_Novo::b_aprovarClick() {
     if (!b_aprovar->isEnabled() || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
+    aprovacao::ItemAprovacao item = itemAtual();
+    item.digitada = tomaQuantidadeDigitada();
     struct Depois {
         TF_Aprovar_Requisicao_Novo* w;
         ~Depois() { ui::guarded([this] { w->depoisDaAcao(); }); }
     } depois{this};
-    aprovacao::aprovaItem(contexto(), itemAtual());
+    aprovacao::aprovaItem(contexto(), item);
     ui::MessageDialogs::information(QStringLiteral("Item Aprovado!"));
+}
+
+std::optional<double> TF_Aprovar_Requisicao_Novo::tomaQuantidadeDigitada() {
+    if (edtQtdAprovada->isReadOnly() || !edtQtdAprovada->isEnabled()) return std::nullopt;
+    const double digitada = edtQtdAprovada->Value();
+    if (digitada == qtdAprovadaMostrada_) return std::nullopt;
+    qtdAprovadaMostrada_ = digitada;
+    return digitada;
 }
 
 void TF_Aprovar_Requisicao_Novo::b_nao_aprovarClick() {
@@ -193,17 +207,24 @@ void TF_Aprovar_Requisicao_Novo::b_aprovar_todasClick() {
 }
 
 void TF_Aprovar_Requisicao_Novo::edtQtdAprovadaExit() {
-    if (edtQtdAprovada->isReadOnly() || !Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
+    if (!Q_Item_Requisicao->isActive() || Q_Item_Requisicao->isEmpty()) return;
     const aprovacao::ItemAprovacao item = itemAtual();
-    const double digitada = edtQtdAprovada->Value();
-    if (digitada == item.aprovada) return;
+    const std::optional<double> digitada = tomaQuantidadeDigitada();
+    if (!digitada) return;
     try {
-        aprovacao::gravaQuantidadeDigitada(contexto(), item, digitada);
+        aprovacao::gravaQuantidadeDigitada(contexto(), item, *digitada);
     } catch (const ui::Refusal&) {
-        edtQtdAprovada->setValue(item.aprovada);
+        mostraQtdAprovada(item.aprovada);
         throw;
     }
     depoisDaAcao();
+}
+
+void TF_Aprovar_Requisicao_Novo::mostraQtdAprovada(double quantidade) {
+    edtQtdAprovada->setValue(quantidade);
+    // As the field reads it back (rounded to its decimals): an unchanged
+    // field is never taken for a typed quantity.
+    qtdAprovadaMostrada_ = edtQtdAprovada->Value();
 }
 
 void TF_Aprovar_Requisicao_Novo::Label8Click() {

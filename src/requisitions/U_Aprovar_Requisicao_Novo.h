@@ -58,7 +58,8 @@ public:
     void b_aprovarClick();
     void b_nao_aprovarClick();
     void b_aprovar_todasClick();
-    // Saves the approved quantity typed for the current item.
+    // Saves the approved quantity typed for the current item, unless the
+    // approve button has taken it already.
     void edtQtdAprovadaExit();
     void atualiza_meses(int mes, const QString& tipo_cota);
     void Label8Click();  // "Não Retirado"
@@ -103,8 +104,16 @@ private:
     void criaTraducoes();
     void mostraCota();
     void depoisDaAcao();
+    // Shows the current item's stored approved quantity in the field.
+    void mostraQtdAprovada(double quantidade);
+    // The quantity typed in the field and not taken yet, taken now: once
+    // taken, neither the field's exit nor the button takes it again.
+    std::optional<double> tomaQuantidadeDigitada();
     ui::GridCellColors corDaLinha(const ui::GridCell& c) const;
 
     db::Query* lista_ = nullptr;
     std::optional<aprovacao::Cota> cota_;
+    // The approved quantity the field was last given or taken with; a
+    // different value in it is typed and not taken yet.
+    double qtdAprovadaMostrada_ = 0;
 };

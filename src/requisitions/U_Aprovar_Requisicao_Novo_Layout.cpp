@@ -141,7 +141,8 @@ void TF_Aprovar_Requisicao_Novo::criaLayout() {
     DBGrid1->setDrawHook([this](const ui::GridCell& c) { return corDaLinha(c); });
     clientLayout()->addWidget(DBGrid1, 1);
 
-    // The approved quantity of the current item, typed and saved on leaving.
+    // The approved quantity of the current item: saved on leaving, or taken
+    // by "&Aprovar" as the quantity it approves.
     auto* digita = nomeado(new ui::Panel(this), "Panel2");
     auto* linha = new QHBoxLayout(digita);
     linha->setContentsMargins(8, 2, 8, 2);
@@ -151,7 +152,6 @@ void TF_Aprovar_Requisicao_Novo::criaLayout() {
     edtQtdAprovada->setFixedWidth(120);
     lblQtdAprovada->setBuddy(edtQtdAprovada);
     edtQtdAprovada->OnExit = [this](TNumEdit&) { edtQtdAprovadaExit(); };
-    edtQtdAprovada->OnEnter = [this](TNumEdit&) { edtQtdAprovadaExit(); };
     linha->addWidget(lblQtdAprovada);
     linha->addWidget(edtQtdAprovada);
     linha->addStretch(1);

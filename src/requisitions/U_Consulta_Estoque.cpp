@@ -185,7 +185,9 @@ void TF_Consulta_Estoque::criaInformacoes() {
     }
     for (const char* c : {"XYZ", "PERIODO_UTILIZACAO", "FAMILIA", "GRUPO", "IDENTIFICACAO"})
         Q_Informacoes->addField(QString::fromLatin1(c), db::FieldType::String);
-    Q_Informacoes->addCalculatedField(QStringLiteral("cobertura"), db::FieldType::Float);
+    // Coverage is a figure like the balance and consumption it comes from.
+    Q_Informacoes->addCalculatedField(QStringLiteral("cobertura"), db::FieldType::Float)
+        .setDisplayFormat(QStringLiteral("0.00"));
     Q_Informacoes->onCalcFields = [this](db::Query& q) { Q_InformacoesCalcFields(q); };
     DSQ_Informacoes = nomeado(new db::DataSource(this), "DSQ_Informacoes");
     DSQ_Informacoes->setAutoEdit(false);

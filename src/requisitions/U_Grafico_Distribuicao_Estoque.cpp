@@ -17,6 +17,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
 
@@ -38,6 +39,10 @@ TF_Grafico_Distribuicao_Estoque::TF_Grafico_Distribuicao_Estoque(db::Query* almo
                                       QStringLiteral("Imprime gráfico"), QStringLiteral("imprime"));
     ui::bind(Toolbutton1, &QAbstractButton::clicked, this, [this] { Toolbutton1Click(); });
     ui::bind(ToolButton3, &QAbstractButton::clicked, this, [this] { ToolButton3Click(); });
+    // Esc closes the chart as it closes the consultation it came from.
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
+                                Toolbutton1);
 
     auto* chart = new QChart;
     chart->setTitle(QString::fromUtf8(kTitulos[0]));

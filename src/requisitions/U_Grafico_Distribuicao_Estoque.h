@@ -2,11 +2,12 @@
 // The stock distribution chart ("Gráfico de Distribuição do Estoque"): a pie
 // titled "Estoque" of warehouse name against quantity, taken from the rows
 // of the stock consultation's Q_Almoxarifado when the window is created.
-// "&Sair" closes it; "&Imprime" prints the chart on a lying (landscape) page
+// "&Sair" (and Esc) closes it; "&Imprime" prints the chart on a lying (landscape) page
 // through the report layer's print preview. Opened modally by the
 // consultation and freed when it closes.
 #include "framework/C_Global_Form.h"
 
+class QAction;
 class QChart;
 class QChartView;
 class QPieSeries;
@@ -19,6 +20,7 @@ class Report;
 }
 namespace ui {
 class LangComponent;
+class PopupMenu;
 class SpeedButton;
 }  // namespace ui
 
@@ -43,6 +45,8 @@ public:
     ui::SpeedButton* ToolButton3 = nullptr;
     QChartView* DBChart1 = nullptr;
     QPieSeries* Series1 = nullptr;
+    ui::PopupMenu* PopupMenu1 = nullptr;
+    QAction* Sair1 = nullptr;  // Esc: clicks Toolbutton1
     ui::LangComponent* siLang_Grafico_Distribuicao_Estoque = nullptr;
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DataLineEdit.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDialogs.h"
@@ -127,12 +128,10 @@ void TF_Item_Requisicao_Novo2::FormShow() {
     mes = data && !data->isNull() ? data->asDateTime().date().month() : 0;
     GroupBox2->setTitle(prefixoCota_ + QStringLiteral(" %1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano));
 
-    if (!inserindo()) {
-        // The panel and the later exits follow the family's flag the row
-        // already carries.
-        controla_cota_consumo = valorItem(QStringLiteral("CONTROLA_COTA_CONSUMO")).toDouble();
-        if (editando()) GroupBox2->setVisible(controla_cota_consumo == 1);
-    }
+    // The panel and the later exits follow the family's flag the row
+    // carries (a new row carries none until its material is known).
+    controla_cota_consumo = valorItem(QStringLiteral("CONTROLA_COTA_CONSUMO")).toDouble();
+    if (editando()) GroupBox2->setVisible(controla_cota_consumo == 1);
 
     const bool porFuncionario = textoCabecalho(QStringLiteral("TIPO_REQUISICAO")) == QLatin1String("F");
     for (QWidget* w : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(Label7), static_cast<QWidget*>(Edit1),
@@ -148,7 +147,14 @@ void TF_Item_Requisicao_Novo2::FormShow() {
     }
 
     const bool novo = inserindo();
-    if (novo) descreveObjetoCusto();
+    if (novo) {
+        descreveObjetoCusto();
+        // A new item (the next one of save-and-new too) shows the panels of
+        // its own empty keys, never the figures of the item before it.
+        materialDaUnidade_ = QVariant();
+        mostraPosicaoEstoque();
+        mostraCotaConsumo();
+    }
     // The item's values as the grid shows them.
     for (const auto& [nome, formato] : {std::pair{"CUSTO_MEDIO", ",0.00"}, std::pair{"VALOR_SAIDA", ",0.00"}})
         if (db::Field* f = item() ? item()->findField(QString::fromLatin1(nome)) : nullptr)
@@ -179,16 +185,15 @@ void TF_Item_Requisicao_Novo2::FormShow() {
     if (editando() && plano_contas_unificado == 1) verifica_conta_contabil(valorItem(QStringLiteral("CODIGO_EMPENHO")));
     Label8->setText(requisicao::rotuloEmpenho(plano_contas_unificado));
 
-    if (textoCabecalho(QStringLiteral("ATENDIDA")) == QLatin1String(requisicao::kSim)) {
-        // The quantity and unit of an item of an attended requisition stay.
-        DBEdit2->setEnabled(false);
-        DBEdit11->setEnabled(false);
-        b_unidade->setEnabled(false);
-    }
+    // The quantity and unit of an item of an attended requisition stay.
+    if (textoCabecalho(QStringLiteral("ATENDIDA")) == QLatin1String(requisicao::kSim)) liberaQuantidade(false);
 
     TF_DetailGrid2::FormShow();
 
-    if (novo) liberaAlmoxarifado(!transferencia());
+    if (novo) {
+        liberaAlmoxarifado(!transferencia());
+        marcaApresentado();
+    }
 }
 
 void TF_Item_Requisicao_Novo2::FormActivate() {
@@ -226,7 +231,26 @@ void TF_Item_Requisicao_Novo2::FormClose(bool& CanClose) {
     if (!permiteAlterarRequisicao() &&
         textoCabecalho(QStringLiteral("ATENDIDA")) != QString::fromUtf8(requisicao::kNao))
         return;  // nothing of an attended requisition could be changed here
+    if (novoIntocado()) return;  // nothing typed, nothing to save: no question
     TF_DetailGrid2::FormClose(CanClose);
+}
+
+namespace {
+QVariantList valoresDoRegistro(const db::Query& q) {
+    QVariantList valores;
+    for (int i = 0; i < q.fieldCount(); ++i) valores << q.field(i).value();
+    return valores;
+}
+}  // namespace
+
+void TF_Item_Requisicao_Novo2::marcaApresentado() {
+    apresentado_ = inserindo() ? valoresDoRegistro(*item()) : QVariantList();
+}
+
+bool TF_Item_Requisicao_Novo2::novoIntocado() const {
+    if (!inserindo() || apresentado_.isEmpty()) return false;
+    if (auto* edit = qobject_cast<ui::DataLineEdit*>(focusWidget()); edit && edit->hasPendingText()) return false;
+    return valoresDoRegistro(*item()) == apresentado_;
 }
 
 // ---- saving ----------------------------------------------------------------------
@@ -295,6 +319,7 @@ void TF_Item_Requisicao_Novo2::B_NovoClick() {
         liberaAlmoxarifado(true);
     }
     DBEdit1->setFocus();
+    marcaApresentado();
 }
 
 void TF_Item_Requisicao_Novo2::AtualizaFuncionario() {
@@ -446,10 +471,17 @@ void TF_Item_Requisicao_Novo2::DBEdit1Exit() {
         }
     }
 
-    // 4. The unit, lowest factor first.
-    if (inserindo() && vazio(valorItem(QStringLiteral("codigo_unidade_digitada")))) {
-        auto u = AbreConsulta(kUnidades, {{QStringLiteral("codigo_material"), material}});
-        if (!u->isEmpty()) atribui(QStringLiteral("codigo_unidade_digitada"), u->fieldByName(QStringLiteral("codigo")).value());
+    // 4. The unit, lowest factor first. A new item's unit belongs to its
+    // material: another material brings its own default unit, while leaving
+    // the same material again keeps the unit the user chose.
+    if (inserindo()) {
+        const bool outroMaterial = materialDaUnidade_.isNull() || materialDaUnidade_.toDouble() != material.toDouble();
+        if (outroMaterial || vazio(valorItem(QStringLiteral("codigo_unidade_digitada")))) {
+            auto u = AbreConsulta(kUnidades, {{QStringLiteral("codigo_material"), material}});
+            atribui(QStringLiteral("codigo_unidade_digitada"),
+                    u->isEmpty() ? QVariant() : u->fieldByName(QStringLiteral("codigo")).value());
+        }
+        materialDaUnidade_ = material;
     }
 
     // 5. The user's right to requisition the material's group.
@@ -631,6 +663,7 @@ void TF_Item_Requisicao_Novo2::mostraPosicaoEstoque() {
     const QVariant material = valorItem(QStringLiteral("CODIGO_MATERIAL"));
     const QVariant almoxarifado = valorItem(QStringLiteral("CODIGO_ALMOXARIFADO"));
     if (vazio(material) || vazio(almoxarifado)) {
+        Q_PosicaoEstoque->close();
         Panel1->show();
         Panel1->raise();
         return;
@@ -656,6 +689,7 @@ void TF_Item_Requisicao_Novo2::abreCotaConsumo() {
 
 void TF_Item_Requisicao_Novo2::mostraCotaConsumo() {
     if (controla_cota_consumo != 1) {
+        Q_CotaConsumo->close();
         GroupBox2->hide();
         return;
     }
@@ -665,6 +699,7 @@ void TF_Item_Requisicao_Novo2::mostraCotaConsumo() {
         abreCotaConsumo();
         Panel2->hide();
     } else {
+        Q_CotaConsumo->close();
         Panel2->show();
         Panel2->raise();
     }

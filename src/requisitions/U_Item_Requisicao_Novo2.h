@@ -96,6 +96,9 @@ public:
 
     // What the item rules read besides the row.
     requisicao::ContextoItem contexto();
+    // The quantity and its unit may be typed (or not) together: a new unit
+    // changes the requested quantity as much as a new quantity does.
+    void liberaQuantidade(bool livre);
 
     // ---- fields
     int mes = 0;
@@ -221,12 +224,20 @@ private:
     // window unlocked its controls.
     void aplicaTravas();
     void travaObjetoCusto();
+    // The new row as the window presented it (its defaults and presets);
+    // while it is unchanged and no typed text waits in the focused edit, the
+    // user has entered nothing and closing asks nothing.
+    void marcaApresentado();
+    bool novoIntocado() const;
 
     // Set while the save button or save-and-new has run its own steps.
     bool passosDoBotao_ = false;
     bool funcionarioFixo_ = false;
     bool empenhoFixo_ = false;
     bool objetoCustoTravado_ = false;
+    // The material whose default unit the new item holds.
+    QVariant materialDaUnidade_;
+    QVariantList apresentado_;
     // The quota panel's title before month and year, in the language shown.
     QString prefixoCota_ = QStringLiteral("Cota Consumo");
     TF_Requisicao_Novo_Detalhe* detalhe_ = nullptr;

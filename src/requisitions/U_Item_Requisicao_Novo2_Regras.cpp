@@ -238,6 +238,12 @@ void TF_Item_Requisicao_Novo2::liberaAlmoxarifado(bool livre) {
     b_almoxarifado->setEnabled(livre);
 }
 
+void TF_Item_Requisicao_Novo2::liberaQuantidade(bool livre) {
+    DBEdit2->setEnabled(livre);
+    DBEdit11->setEnabled(livre);
+    b_unidade->setEnabled(livre);
+}
+
 void TF_Item_Requisicao_Novo2::escolhePrimeiroCampo() {
     if (Edit1->isVisibleTo(this) && Edit1->isEnabled()) FirstTabField = Edit1;
     else if (DBEdit1->isEnabled()) FirstTabField = DBEdit1;

@@ -185,7 +185,7 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton4Click() {
         janela->AlteraRegistro(Q_Item_Requisicao);
         DBGrid1->setFocus();
     } else if (direitoNoGrupo("requisitar")) {
-        janela->DBEdit2->setEnabled(textoCabecalho(QStringLiteral("SITUACAO")) != QLatin1String("A"));
+        janela->liberaQuantidade(textoCabecalho(QStringLiteral("SITUACAO")) != QLatin1String("A"));
         janela->AlteraRegistro(Q_Item_Requisicao);
         DBGrid1->setFocus();
     } else {
@@ -313,6 +313,9 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton2Click() {
 // ---- stock and sorting ---------------------------------------------------------------
 
 void TF_Requisicao_Novo_Detalhe::b_estoqueClick() {
+    // Whichever way it is asked for, the consultation opens only while its
+    // button is enabled.
+    if (!b_estoque->isEnabled()) return;
     auto* consulta = framework::CreateForm<TF_Consulta_Estoque>(this);
     consulta->setWindowFlags(Qt::Window);
     struct Libera {

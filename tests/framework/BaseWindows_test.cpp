@@ -23,7 +23,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/HourGlass.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
 #include "suite/Session.h"
 #include "support/TestSupport.h"
@@ -122,6 +124,49 @@ TEST_F(BaseWindows, EnterMovesToTheNextEdit) {
         EXPECT_TRUE(c.edit2->hasFocus()) << f.name;
         EXPECT_EQ(c.edit1->text(), QStringLiteral("x")) << f.name;
     }
+}
+
+// Enter leaves the control first: when its exit is refused, the user goes
+// where the refusal sends him, the control just left included, and only
+// otherwise on to the next control.
+TEST_F(BaseWindows, EnterGoesWhereARefusedExitSendsTheUser) {
+    testsupport::ScriptedMessages messages;
+    std::unique_ptr<framework::Form> w(framework::CreateForm<TF_Single_Form>());
+    Content c = addContent(w.get());
+    QWidget* sendTo = nullptr;
+    bool refuse = false;
+    // edit1's exit: refuses once, sending the user to `sendTo`, and empties
+    // what it refused (as a refused code is emptied), so leaving again passes.
+    struct ExitCheck : QObject {
+        std::function<void()> onExit;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut) ui::guarded(onExit);
+            return QObject::eventFilter(o, e);
+        }
+    } check;
+    check.onExit = [&] {
+        if (!refuse) return;
+        refuse = false;
+        throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("recusado"), sendTo);
+    };
+    c.edit1->installEventFilter(&check);
+    showActive(w.get());
+    const struct {
+        bool refuse;
+        QWidget* sendTo;
+        QWidget* focus;
+    } cases[] = {{true, c.edit1, c.edit1}, {true, c.edit3, c.edit3}, {false, nullptr, c.edit2}};
+    for (const auto& k : cases) {
+        c.edit1->setFocus();
+        refuse = k.refuse;
+        sendTo = k.sendTo;
+        messages.clear();
+        press(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), k.focus) << k.refuse << " " << (k.sendTo == c.edit1);
+        EXPECT_EQ(messages.texts().size(), k.refuse ? 1 : 0);
+    }
+    c.edit1->removeEventFilter(&check);
 }
 
 TEST_F(BaseWindows, EnterInAMemoMovesOnOrStartsANewLine) {

@@ -4,12 +4,16 @@
 // quota figures agreeing with the rows listed behind them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/MessageDialogs.h"
 #include "platform/ui/Refusal.h"
 #include "platform/ui/SpeedButton.h"
 #include "requisitions/ItemFixture.h"
@@ -94,6 +98,21 @@ TEST(QuantidadeAAprovar, MantemOQueJaFoiAprovadoEAprovaOPedidoQuandoZero) {
     // The balance already counts the 5 the item holds: approving it again
     // is not refused for a balance of 0.
     EXPECT_EQ(aprovacao::quantidadeAAprovar(item(10, 5, true, 0)), 5);
+}
+
+// A typed quantity is approved in place of the stored one, and is checked
+// against the balance plus what the stored approval already holds of it.
+TEST(QuantidadeAAprovar, AQuantidadeDigitadaEAQueSeAprova) {
+    auto digitada = [](ItemAprovacao i, double q) {
+        i.digitada = q;
+        return i;
+    };
+    EXPECT_EQ(aprovacao::quantidadeAAprovar(digitada(item(10, 5, false, std::nullopt, false), 7)), 7);
+    EXPECT_EQ(aprovacao::quantidadeAAprovar(digitada(item(10, 5, false, std::nullopt, false), 0)), 10);
+    EXPECT_EQ(aprovacao::quantidadeAAprovar(digitada(item(10, 5, true, 2), 7)), 7);
+    for (const ItemAprovacao& recusado : {digitada(item(10, 5, true, 2), 8), digitada(item(10, 0, true, 10), 12),
+                                          digitada(item(10, 0, false, std::nullopt, false), -1)})
+        EXPECT_THROW(aprovacao::quantidadeAAprovar(recusado), ui::Refusal) << *recusado.digitada;
 }
 
 TEST(QuantidadeAAprovar, RecusaSemCotaOuComSaldoInsuficiente) {
@@ -305,6 +324,59 @@ TEST_F(JanelaAprovacao, ConsultaNaoMudaNada) {
     EXPECT_TRUE(cabecalhoDe("SITUACAO").isNull());
     EXPECT_TRUE(messages.messages().isEmpty());
     w->Free();
+}
+
+// A quantity typed in "Qtd. Aprovada" and not left (the buttons take no
+// focus) is the one the button checks against the quota and approves, by a
+// click or by Alt+A; a refused one is stored neither by the button nor by
+// the field's exit afterwards. Diesel (107) is under a quota of 10.
+TEST_F(JanelaAprovacao, AprovarTomaAQuantidadeDigitadaSemSairDoCampo) {
+    const struct {
+        double material;
+        const char* digitada;
+        bool atalho;
+        double gravada;
+        const char* mensagem;
+    } casos[] = {
+        {100, "4", false, 4, "Item Aprovado!"},
+        {100, "4", true, 4, "Item Aprovado!"},
+        {107, "5", false, 5, "Item Aprovado!"},
+        {107, "12", false, 0, "Atençäo! Este material atingiu a cota de consumo para o Objeto de Custo informado! "},
+        {107, "12", true, 0, "Atençäo! Este material atingiu a cota de consumo para o Objeto de Custo informado! "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.material).arg(QString::fromLatin1(c.digitada)).arg(c.atalho).toStdString());
+        exec(QStringLiteral("UPDATE ORBEX_MAT.ITEM_REQUISICAO SET QUANTIDADE_APROVADA = 0 WHERE NUMERO_REQUISICAO = 2001"));
+        auto* w = abreJanela(false);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(w->Q_Item_Requisicao->locate(QStringLiteral("CODIGO_MATERIAL"), c.material));
+        // What is stored while the box is up, as a box takes the focus.
+        QStringList textos;
+        double gravadaNaMensagem = -1;
+        ui::MessageDialogs::setResponder([&](const ui::MessageRecord& r) {
+            textos << r.text;
+            gravadaNaMensagem = aprovada(int(c.material));
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            return ui::MsgButton::Ok;
+        });
+        w->edtQtdAprovada->setFocus();
+        w->edtQtdAprovada->selectAll();
+        QTest::keyClicks(w->edtQtdAprovada, QString::fromLatin1(c.digitada));
+        if (c.atalho) QTest::keyClick(w->edtQtdAprovada, Qt::Key_A, Qt::AltModifier);
+        else QTest::mouseClick(w->b_aprovar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        w->DBGrid1->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(textos, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(gravadaNaMensagem, c.gravada);
+        EXPECT_EQ(aprovada(int(c.material)), c.gravada);
+        EXPECT_EQ(w->edtQtdAprovada->Value(), c.gravada);
+        EXPECT_EQ(cabecalhoDe("SITUACAO").toString(), c.gravada > 0 ? QStringLiteral("A") : QString());
+        ui::MessageDialogs::setResponder({});
+        w->Free();
+        exec(QStringLiteral("UPDATE ORBEX_MAT.REQUISICAO SET SITUACAO = NULL, AUTORIZANTE = NULL WHERE NUMERO_REQUISICAO = 2001"));
+    }
 }
 
 TEST_F(JanelaAprovacao, MostraACotaDoItemEFiltraPorAprovacao) {

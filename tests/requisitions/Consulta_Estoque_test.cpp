@@ -114,8 +114,21 @@ TEST_F(ConsultaEstoque, ZeroConsumptionGivesCoverageZero) {
     EXPECT_EQ(figura("DBText2"), QStringLiteral("5,90"));
     EXPECT_EQ(figura("DBText3"), QStringLiteral("0,00"));
     EXPECT_EQ(janela->Q_Informacoes->fieldByName(QStringLiteral("cobertura")).asFloat(), 0);
-    EXPECT_EQ(figura("DBText4"), QStringLiteral("0"));
+    EXPECT_EQ(figura("DBText4"), QStringLiteral("0,00"));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// Coverage is written as the figures it comes from, with two decimals.
+TEST_F(ConsultaEstoque, CoverageIsWrittenAsTheOtherFigures) {
+    consulta(100);
+    EXPECT_EQ(figura("DBText4"), QStringLiteral("48,00"));
+    // One more issued: 47 on hand over 13 in 12 weeks.
+    exec(QStringLiteral("INSERT INTO ORBEX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                        " DATA_SALDO, ESPECIE, OPERACAO, QUANTIDADE, VALOR) VALUES (100, 10, %1, 'REQ', 'S', 1, 0);")
+             .arg(suite::dayNumberFromDate(hoje().addDays(-5)), 0, 'f', 0));
+    consulta(100);
+    EXPECT_EQ(figura("DBText3"), QStringLiteral("1,08"));
+    EXPECT_EQ(figura("DBText4"), QStringLiteral("43,38"));
 }
 
 TEST_F(ConsultaEstoque, CompanyZeroListsEveryCompany) {
@@ -175,6 +188,22 @@ TEST_F(ConsultaEstoque, ChartIsAPieOfWarehouseAgainstQuantity) {
     EXPECT_EQ(valores, (QList<double>{38, 7, 3}));
     EXPECT_EQ(legenda, rotulos) << "one entry per warehouse, no \"Other\"";
     EXPECT_EQ(janela->Q_Almoxarifado->recNo(), 1) << "the consultation's list does not move";
+}
+
+// Esc closes the chart, as it closes the consultation.
+TEST_F(ConsultaEstoque, EscClosesTheChart) {
+    consulta(100);
+    bool fechou = false;
+    modal.setDriver([&](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+        fechou = !w->isVisible();
+        return ui::ModalRunner::result(w);
+    });
+    janela->SpeedButton2->click();
+    EXPECT_EQ(modal.shown(), QStringList{"F_Grafico_Distribuicao_Estoque"});
+    EXPECT_TRUE(fechou);
 }
 
 TEST_F(ConsultaEstoque, ChartLeavesOutStockBelowZero) {

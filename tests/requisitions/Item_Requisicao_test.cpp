@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 #include "framework/NumEdit.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
@@ -458,6 +460,131 @@ TEST_F(ItemJanela, LettersInTheQuantityKeepTheUserThere) {
     EXPECT_TRUE(erros.front().contains(QStringLiteral("não é um valor numérico válido")));
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(item(1001, 100, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 4);
+}
+
+// After save-and-new the panels belong to the new, empty item: the stock
+// hint covers the figures again and the quota group of the quota-controlled
+// material before is gone, with none of its figures left behind.
+TEST_F(ItemJanela, SaveAndNewShowsThePanelsOfTheNewItem) {
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("104"));
+            EXPECT_FALSE(j->Panel1->isVisibleTo(j->GroupBox1));
+            EXPECT_TRUE(j->GroupBox2->isVisibleTo(j));
+            EXPECT_FALSE(j->Panel2->isVisibleTo(j->GroupBox2));
+            digita(j->DBEdit2, QStringLiteral("1"), j->DBEdit11);
+            digita(j->DBEdit5, QStringLiteral("3101"), j->DBEdit3);
+            j->B_Novo->click();
+            ASSERT_EQ(itens().state(), db::DataSetState::Insert);
+            EXPECT_TRUE(j->Panel1->isVisibleTo(j->GroupBox1));
+            EXPECT_FALSE(j->GroupBox2->isVisibleTo(j));
+            EXPECT_FALSE(j->Q_PosicaoEstoque->isActive());
+            EXPECT_FALSE(j->Q_CotaConsumo->isActive());
+            EXPECT_EQ(j->DBText8->text(), QString());
+            j->B_Sair->click();
+        });
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 104, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 1);
+}
+
+// A new item's unit follows its material: another material brings its own
+// default unit, leaving the same material again keeps the unit chosen.
+TEST_F(ItemJanela, TheUnitFollowsTheMaterial) {
+    exec(QStringLiteral("INSERT INTO ORBEX_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', 'Quilo');"
+                        "UPDATE ORBEX_MAT.MATERIAL SET CODIGO_UNIDADE_MEDIDA = 'KG' WHERE CODIGO_MATERIAL = 103;"
+                        "INSERT INTO ORBEX_MAT.UNIDADE_EQUIVALENTE (CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA,"
+                        " FATOR_CONVERSAO) VALUES (100, 'KG', 2);"));
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            material(j, QStringLiteral("103"));
+            EXPECT_EQ(doItem("CODIGO_UNIDADE_DIGITADA").toString(), QStringLiteral("KG"));
+            material(j, QStringLiteral("100"));
+            EXPECT_EQ(doItem("CODIGO_UNIDADE_DIGITADA").toString(), QStringLiteral("UN"));
+            digita(j->DBEdit11, QStringLiteral("KG"), j->DBEdit3);
+            material(j, QStringLiteral("100"));
+            EXPECT_EQ(doItem("CODIGO_UNIDADE_DIGITADA").toString(), QStringLiteral("KG"));
+            digita(j->DBEdit11, QStringLiteral("UN"), j->DBEdit3);
+            completaEGrava(j, QStringLiteral("3"), QStringLiteral("3101"));
+            EXPECT_FALSE(j->isVisible());
+        });
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(item(1001, 100, QStringLiteral("CODIGO_UNIDADE_DIGITADA")).toString(), QStringLiteral("UN"));
+    EXPECT_EQ(item(1001, 100, QStringLiteral("QUANTIDADE_REQUISITADA")).toDouble(), 3);
+}
+
+// Esc asks whether to save only when the user entered something: a new item
+// as the window presented it (also the next one after save-and-new, with the
+// warehouse carried over) closes at once.
+TEST_F(ItemJanela, EscOnAnUntouchedNewItemClosesWithoutAsking) {
+    const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    const struct {
+        const char* nome;
+        std::function<void(Janela*)> antes;
+        bool pergunta;
+    } casos[] = {
+        {"untouched", [](Janela*) {}, false},
+        {"after save-and-new",
+         [](Janela* j) {
+             digita(j->DBEdit1, QStringLiteral("100"), j->DBEdit2);
+             digita(j->DBEdit2, QStringLiteral("1"), j->DBEdit11);
+             digita(j->DBEdit5, QStringLiteral("3101"), j->DBEdit3);
+             j->B_Novo->click();
+             j->DBEdit1->setFocus();
+         },
+         false},
+        {"material left", [](Janela* j) { digita(j->DBEdit1, QStringLiteral("101"), j->DBEdit2); }, true},
+        {"material typed, not left",
+         [](Janela* j) {
+             j->DBEdit1->setFocus();
+             QTest::keyClicks(j->DBEdit1, QStringLiteral("101"));
+         },
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        messages.clear();
+        messages.answer(ui::MsgButton::No);
+        abre(1001, [&] {
+            adiciona([&](Janela* j) {
+                c.antes(j);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : j, Qt::Key_Escape);
+                QApplication::processEvents();
+                EXPECT_FALSE(j->isVisible());
+            });
+        });
+        EXPECT_EQ(messages.texts().contains(pergunta), c.pergunta) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(item(1001, 101, QStringLiteral("1")).isNull());
+    }
+}
+
+// Enter on a material that is refused keeps the user in the material field.
+TEST_F(ItemJanela, EnterOnARefusedMaterialStaysInTheField) {
+    const struct {
+        const char* codigo;
+        const char* mensagem;
+    } casos[] = {
+        {"999", "Código do Material inválido! "},
+        {"106", "Não é possível realizar esta operação com um Material Bloqueado"},
+    };
+    abre(1001, [&] {
+        adiciona([&](Janela* j) {
+            for (const auto& c : casos) {
+                SCOPED_TRACE(c.codigo);
+                messages.clear();
+                j->DBEdit1->setFocus();
+                j->DBEdit1->selectAll();
+                QTest::keyClicks(j->DBEdit1, QString::fromLatin1(c.codigo));
+                QTest::keyClick(j->DBEdit1, Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+                EXPECT_EQ(QApplication::focusWidget(), j->DBEdit1);
+            }
+            messages.answer(ui::MsgButton::No);
+            j->B_Sair->click();
+        });
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/NumEdit.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/SpeedButton.h"
 #include "requisitions/ItemJanelaFixture.h"
@@ -150,6 +151,50 @@ TEST_F(ItensAcoes, AQuotaControlledApprovalNeedsAQuotaRow) {
     EXPECT_EQ(valor(QStringLiteral("SELECT AUTORIZANTE FROM ORBEX_MAT.REQUISICAO WHERE NUMERO_REQUISICAO = 1003"))
                   .toString(),
               QStringLiteral("BRUNO"));
+}
+
+// A user who may change an approved item of an approved requisition keeps
+// its quantity, and so its unit, which would change the quantity as much.
+TEST_F(ItensAcoes, AnApprovedRequisitionLocksTheUnitWithTheQuantity) {
+    for (const bool aprovada : {true, false}) {
+        SCOPED_TRACE(aprovada);
+        exec(QStringLiteral("UPDATE ORBEX_MAT.REQUISICAO SET SITUACAO = %1 WHERE NUMERO_REQUISICAO = 1003")
+                 .arg(aprovada ? QStringLiteral("'A'") : QStringLiteral("NULL")));
+        como("ANA");
+        abre(1003, [&] {
+            noItem(100);
+            naItem = [&](TF_Item_Requisicao_Novo2* j) {
+                EXPECT_EQ(j->DBEdit2->isEnabled(), !aprovada);
+                EXPECT_EQ(j->DBEdit11->isEnabled(), !aprovada);
+                EXPECT_EQ(j->b_unidade->isEnabled(), !aprovada);
+                j->B_Sair->click();
+            };
+            itemMostrado = false;
+            clica(detalhe->SpeedButton4);
+            EXPECT_TRUE(itemMostrado);
+            naItem = nullptr;
+        });
+    }
+}
+
+// The grid's double click opens the stock consultation only while the stock
+// button does: not while an approved item has it disabled.
+TEST_F(ItensAcoes, ADoubleClickDoesNotOpenADisabledConsultation) {
+    int consultas = 0;
+    naConsulta = [&](QWidget*) { ++consultas; };
+    abre(1011, [&] {
+        ativa(detalhe);
+        ASSERT_TRUE(detalhe->b_estoque->isEnabled());
+        emit detalhe->DBGrid1->dblClick();
+    });
+    EXPECT_EQ(consultas, 1);
+    abre(1003, [&] {
+        ativa(detalhe);
+        ASSERT_FALSE(detalhe->b_estoque->isEnabled());
+        noItem(100);
+        emit detalhe->DBGrid1->dblClick();
+    });
+    EXPECT_EQ(consultas, 1);
 }
 
 // The grid's menu items reach the actions whatever the buttons' state: a
