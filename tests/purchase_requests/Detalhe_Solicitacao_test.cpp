@@ -296,13 +296,18 @@ TEST_F(DetalheSolicitacao, ChangingTheMaterialClearsATypedForecastUnlessLeadTime
             poe("PREVISAO_ENTREGA", QDateTime(digitada, QTime(0, 0)));
             poe("CODIGO_MATERIAL", c.material);
             ui::guarded([&] { detalhe->DBEdit2Exit(); });
-            if (c.previsao.isNull()) EXPECT_TRUE(campo("PREVISAO_ENTREGA").isNull()) << c.leadTime << " " << c.material;
-            else EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), c.previsao.toDate()) << c.leadTime << " " << c.material;
+            if (c.previsao.isNull()) {
+                EXPECT_TRUE(campo("PREVISAO_ENTREGA").isNull()) << c.leadTime << " " << c.material;
+            } else {
+                EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), c.previsao.toDate()) << c.leadTime << " " << c.material;
+            }
             EXPECT_EQ(detalhe->AdrockDBDateTimeEdit2->isEnabled(), c.editorAtivo) << c.leadTime;
             // Leaving the field again without a change keeps what is there.
             poe("PREVISAO_ENTREGA", QDateTime(digitada.addDays(1), QTime(0, 0)));
             ui::guarded([&] { detalhe->DBEdit2Exit(); });
-            if (c.leadTime == 0) EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), digitada.addDays(1));
+            if (c.leadTime == 0) {
+                EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), digitada.addDays(1));
+            }
         });
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
