@@ -13,6 +13,7 @@
 #include "platform/ui/FileDialogCompletion.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QueryCancel.h"
+#include "purchase_requests/ListaSolicitacoes.h"
 #include "purchase_requests/SolicitacaoDoItem.h"
 #include "requisitions/OfertaSolicitacaoCompra.h"
 
@@ -49,6 +50,8 @@ void ModuleApplication::load() {
     requisicao::registraSolicitacaoCompra([](QWidget* parent, const requisicao::PedidoCompraDoItem& p) {
         solicitacao::abreSolicitacaoDoItem(parent, p.material, p.quantidade, p.objetoCusto);
     });
+    // The requisition maintenance opens the list of purchase requests.
+    requisicao::registraListaSolicitacoesCompra(solicitacao::abreListaSolicitacoes);
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     ui::installQueryCancel();
     // File dialogs take Enter at once and leave no completion list behind,
@@ -60,6 +63,7 @@ void ModuleApplication::unload() {
     if (!g_app) return;
     ui::ExceptionHook::set({});
     requisicao::registraSolicitacaoCompra({});
+    requisicao::registraListaSolicitacoesCompra({});
     ModuleApplication* app = g_app;
     g_app = nullptr;
     delete app;

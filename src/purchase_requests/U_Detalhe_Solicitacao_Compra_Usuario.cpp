@@ -39,7 +39,6 @@ using namespace solicitacao::detalhe;
 namespace {
 
 const QString kFormatoIndicador = QStringLiteral("###,##0.00");
-const QString kZero = QStringLiteral("0.00");
 const QColor kPrata(192, 192, 192);
 
 bool editando(const db::Query* q) {
@@ -186,6 +185,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow() {
     DBEdit7->setReadOnly(true);
     GroupBox1->show();
     travaObjetoCusto(false);
+    materialConferido_ = inteiro(valor(QStringLiteral("CODIGO_MATERIAL")));
     // 3.
     VerificaPermissaoEmpenho();
     // 4.
@@ -245,6 +245,19 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow() {
     // 10.
     TF_DetailGrid2::FormShow();
     if (recusaAdiada) std::rethrow_exception(recusaAdiada);
+}
+
+void TF_Detalhe_Solicitacao_Compra_Usuario::Grava() {
+    // The save's checks may lock the cost-object field (an account's rules
+    // applied to the approval state the save itself set); a refused save
+    // gives the row back as the user left it, and the field with it.
+    const bool travado = objetoCustoTravado_;
+    try {
+        TF_DetailGrid2::Grava();
+    } catch (...) {
+        travaObjetoCusto(travado);
+        throw;
+    }
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::FormClose(bool& CanClose) {
@@ -359,12 +372,15 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::edtOrdemServicoExit() {
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     const bool nova = novaSolicitacao();
+    // A forecast typed for this material stays while the material does.
+    const QVariant material = inteiro(valor(QStringLiteral("CODIGO_MATERIAL")));
+    const bool mudou = !db::sameValue(material, materialConferido_);
     if (!mostraTexto(DBEdit2)) {
         atribui(QStringLiteral("MATERIAL"), QVariant());
-        if (nova) atribui(QStringLiteral("PREVISAO_ENTREGA"), QVariant());
+        if (nova && mudou) atribui(QStringLiteral("PREVISAO_ENTREGA"), QVariant());
+        materialConferido_ = QVariant();
         return;
     }
-    const QVariant material = inteiro(valor(QStringLiteral("CODIGO_MATERIAL")));
     const bool estoque = valor(QStringLiteral("TIPO")).toDouble() == 1;
 
     // 1.
@@ -377,12 +393,22 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     if (comAlmoxarifado)
         parametros << qMakePair(QStringLiteral("codigo_almoxarifado"), inteiro(valor(QStringLiteral("CODIGO_ALMOXARIFADO"))));
     auto p = AbreConsulta(sqlMaterialEstocado(estoque, comAlmoxarifado), parametros);
-    if (p->isEmpty())
+    if (p->isEmpty()) {
+        // A material the user may request, only not in the warehouse typed:
+        // the warehouse is what to correct, and the user is sent there (held
+        // in the material field, he could never reach it).
+        const bool doAlmoxarifado =
+            comAlmoxarifado &&
+            !AbreConsulta(sqlMaterialEstocado(estoque, false), {{QStringLiteral("COD_MATERIAL"), material}})->isEmpty();
+        if (doAlmoxarifado)
+            recusa(ui::MsgKind::Error,
+                   QStringLiteral("Material não cadastrado para o almoxarifado informado ou não Existente !"), DBEdit13);
         recusa(ui::MsgKind::Error,
                Utiliza_Baixa_Solicit_Compra == 1
                    ? QStringLiteral("Material não cadastrado para o almoxarifado informado ou não Existente !")
                    : QStringLiteral("Material não Existente !"),
                DBEdit2);
+    }
     // 3.
     if (AbreConsulta(kValidacao, {{QStringLiteral("cod_material"), material}})->isEmpty())
         recusa(ui::MsgKind::Error,
@@ -413,6 +439,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     // 10.
     MostraIndicadores(material.toDouble());
     // 11.
+    materialConferido_ = material;
     if (!nova) return;
     auto lead = AbreConsulta(kUtilizaLeadTime);
     if (!lead->isEmpty() && lead->field(0).asFloat() == 1) {
@@ -423,7 +450,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
         AdrockDBDateTimeEdit2->setEnabled(false);
     } else {
         AdrockDBDateTimeEdit2->setEnabled(true);
-        atribui(QStringLiteral("PREVISAO_ENTREGA"), QVariant());
+        if (mudou) atribui(QStringLiteral("PREVISAO_ENTREGA"), QVariant());
     }
 }
 
@@ -444,7 +471,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::MostraIndicadores(double codigo_mate
                               stConsumoAtual,      stConsumoAnterior,       stConsumoTrimestral,
                               stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra};
     if (codigo_material <= 0) {
-        for (QLabel* c : caixas) c->setText(kZero);
+        // Zero as every figure is written (the session's decimal comma).
+        const QString zero = db::DisplayFormat::formatFloat(kFormatoIndicador, 0);
+        for (QLabel* c : caixas) c->setText(zero);
     } else {
         const QVariant almoxarifado = valor(QStringLiteral("CODIGO_ALMOXARIFADO"));
         auto q = AbreConsulta(kIndicadores,

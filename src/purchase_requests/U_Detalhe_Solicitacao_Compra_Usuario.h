@@ -66,6 +66,9 @@ public:
     // Inserts a row; a request being raised by CriaSolicitacao is filled
     // from the requisition item.
     void Novo() override;
+    // The base's save; a refused save leaves the cost-object field as it
+    // was before (the row itself is given back by the save's checks).
+    void Grava() override;
     void FormCreate() override;
     void FormShow() override;
     // The base's close; then an attachment row still in edit is posted.
@@ -212,4 +215,10 @@ private:
 
     TF_Solicitacao_Compra_Usuario* lista_ = nullptr;
     bool ligado_ = false;
+    // Whether travaObjetoCusto last locked the cost-object field.
+    bool objetoCustoTravado_ = false;
+    // The material the request had when shown, or that the material exit
+    // last accepted: leaving the field without changing it keeps the
+    // forecast date.
+    QVariant materialConferido_;
 };

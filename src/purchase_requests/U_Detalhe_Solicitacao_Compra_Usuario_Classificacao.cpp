@@ -31,6 +31,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::verifica_conta_contabil(const QVaria
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::travaObjetoCusto(bool travado) {
+    objetoCustoTravado_ = travado;
     DBEdit12->setReadOnly(travado);
     SpeedButton4->setEnabled(!travado);
 }

@@ -1,6 +1,9 @@
 #include "purchase_requests/VerificaSolicitacao.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "database/U_Rotinas.h"
 #include "platform/db/DatabaseError.h"
@@ -192,6 +195,10 @@ private:
     void permissaoObjetoCusto() {
         const db::Field& objeto = campo(q_, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
         if (vazio(objeto) || !c_.classificacaoVisivel) return;
+        // A stock request is charged to its warehouse's cost object (check
+        // 16), whatever the field holds: the user chose nothing to check.
+        // That is also the value an earlier save of the request stored.
+        if (tipoEstoque() && !objetoDoAlmoxarifado().isNull()) return;
         auto e = AbreConsulta(sql::kChecaE, {{QStringLiteral("Codigo_Objeto_Custo"), objeto.value()},
                                              {QStringLiteral("username"), usuario()}});
         if (e->isEmpty())
@@ -235,11 +242,36 @@ private:
         if (!tipoEstoque()) return;
         auto h = AbreConsulta(sql::kChecaH, {{QStringLiteral("codigo_material"), valor(q_, "CODIGO_MATERIAL")},
                                              {QStringLiteral("codigo_empresa"), valor(q_, "CODIGO_EMPRESA")}});
-        if (!h->isEmpty()) campo(q_, "CODIGO_EMPENHO").setValue(h->field(0).value());
-        auto o = AbreConsulta(sql::kChecaO,
-                              {{QStringLiteral("codigo_almoxarifado"), valor(q_, "CODIGO_ALMOXARIFADO")}});
-        if (!o->isEmpty() && !o->field(0).isNull())
-            campo(q_, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(o->field(0).value());
+        // The names beside the codes follow them, so the request shows what
+        // it is charged to.
+        if (!h->isEmpty()) {
+            campo(q_, "CODIGO_EMPENHO").setValue(h->field(0).value());
+            descreve("DESCRICAO_EMPENHO", QStringLiteral("ORBEX_GER.EMPENHO"), QStringLiteral("codigo_empenho"),
+                     h->field(0).value());
+        }
+        const QVariant objeto = objetoDoAlmoxarifado();
+        if (!objeto.isNull()) {
+            campo(q_, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
+            descreve("DESC_OBJETO_CUSTO_ORCAMENTO", QStringLiteral("ORBEX_GER.OBJETO_CUSTO"),
+                     QStringLiteral("codigo_objeto_custo"), objeto);
+        }
+    }
+
+    // The cost object of the row's warehouse (statement O; null when it
+    // has none), read once per save.
+    const QVariant& objetoDoAlmoxarifado() {
+        if (!objetoAlmoxarifado_) {
+            auto o = AbreConsulta(sql::kChecaO,
+                                  {{QStringLiteral("codigo_almoxarifado"), valor(q_, "CODIGO_ALMOXARIFADO")}});
+            objetoAlmoxarifado_ = o->isEmpty() ? QVariant() : o->field(0).value();
+        }
+        return *objetoAlmoxarifado_;
+    }
+
+    // A description column of the row (when the row has it) from its table.
+    void descreve(const char* coluna, const QString& tabela, const QString& chave, const QVariant& codigo) {
+        db::Field* f = q_.findField(QString::fromLatin1(coluna));
+        if (f) f->setValue(BuscaCampo(tabela, QStringLiteral("descricao"), chave, QString(), codigo));
     }
 
     void saidaDoEmpenho() {
@@ -296,6 +328,25 @@ private:
     const ContextoSolicitacao& c_;
     std::unique_ptr<db::Query> grupo_;   // statement B
     std::unique_ptr<db::Query> compra_;  // statement C
+    std::optional<QVariant> objetoAlmoxarifado_;  // statement O
+};
+
+// The values of a row's columns, to give the row back as it was.
+class ValoresDaLinha {
+public:
+    explicit ValoresDaLinha(db::Query& q) {
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            db::Field& f = q.field(i);
+            if (!f.isCalculated()) valores_.push_back({&f, f.value()});
+        }
+    }
+    void restaura() const {
+        for (const auto& [f, v] : valores_)
+            if (!db::sameValue(f->value(), v)) f->setValue(v);
+    }
+
+private:
+    std::vector<std::pair<db::Field*, QVariant>> valores_;
 };
 
 }  // namespace
@@ -309,7 +360,12 @@ void preencheSolicitacaoNova(db::Query& linha, const ContextoNova& contexto) {
     const QString usuario = contexto.usuario.isEmpty() ? UsuarioDoBanco() : contexto.usuario;
     auto funcionario = AbreConsulta(sql::kFuncionario, {{QStringLiteral("username"), usuario}});
     if (!funcionario->isEmpty()) {
-        campo(linha, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(funcionario->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());
+        const QVariant objeto = funcionario->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value();
+        campo(linha, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
+        // Shown beside the code as soon as the request opens.
+        if (db::Field* descricao = linha.findField(QStringLiteral("DESC_OBJETO_CUSTO_ORCAMENTO")))
+            descricao->setValue(BuscaCampo(QStringLiteral("ORBEX_GER.OBJETO_CUSTO"), QStringLiteral("descricao"),
+                                           QStringLiteral("codigo_objeto_custo"), QString(), objeto));
         campo(linha, "CODIGO_FUNCIONARIO").setValue(funcionario->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).value());
     }
     campo(linha, "PRIORIDADE").setAsFloat(0);
@@ -325,7 +381,16 @@ void preencheSolicitacaoNova(db::Query& linha, const ContextoNova& contexto) {
 }
 
 void verificaSolicitacao(db::Query& linha, const ContextoSolicitacao& contexto) {
-    Verificacao(linha, contexto).executa();
+    // What the checks fill in (unit, approval state, account, cost object)
+    // belongs to the row that is written: a refused save gives the row back
+    // as the user left it, so the next save starts from the user's values.
+    const ValoresDaLinha antes(linha);
+    try {
+        Verificacao(linha, contexto).executa();
+    } catch (...) {
+        antes.restaura();
+        throw;
+    }
 }
 
 }  // namespace solicitacao

@@ -22,12 +22,13 @@
 //      (an edited row first reloads the stored state);
 //  12. under the unified chart, an account that needs a cost object takes
 //      the user's employee's one when none is given;
-//  13. the user may use the cost object;
+//  13. the user may use the cost object (not on a type 1 request whose
+//      warehouse has a cost object: check 16 charges that one);
 //  14. the quantity is greater than zero;
 //  15. under the unified chart, the account's cost-object rules and the
 //      account itself are valid for the company;
 //  16. a type 1 request takes the group's account and the warehouse's cost
-//      object;
+//      object, with their descriptions;
 //  17. the commitment field's exit check;
 //  18. the forecast delivery date is not before the request date;
 //  19. the classification box names a commitment (account);
@@ -36,6 +37,8 @@
 //  22. a new request with pending requests or orders of the material asks
 //      the user to confirm.
 // CODIGO_OBJETO_CUSTO takes CODIGO_OBJETO_CUSTO_ORCAMENTO on every save.
+// What the checks fill in goes into the row that is written; when a check
+// refuses, every column is given back the value it had before the checks.
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -62,7 +65,8 @@ struct ContextoNova {
     QString usuario;
 };
 
-// MainTableAfterInsert on the row just inserted: employee and cost object of
+// MainTableAfterInsert on the row just inserted: employee and cost object
+// (with its description, when the row has DESC_OBJETO_CUSTO_ORCAMENTO) of
 // the database user, PRIORIDADE 0, company, TIPO 1, the next request number
 // (an integer from the request sequence), the workstation's year, FORMA 1
 // and the workstation's date and time to the second.

@@ -30,6 +30,7 @@
 #include "platform/ui/Refusal.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 #include "requisitions/U_Aprovar_Requisicao_Novo.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_Requisicao_Novo_Detalhe.h"
@@ -432,7 +433,7 @@ bool TF_Requisicao_Novo::confirmaUsuario() {
     return dialogo->conectou;
 }
 
-// ---- approve, consult ---------------------------------------------------------------
+// ---- approve, consult, purchase requests ---------------------------------------------------------------
 
 void TF_Requisicao_Novo::sbAprovarClick() {
     if (!Q_Requisicao->isActive() || Q_Requisicao->isEmpty()) return;
@@ -444,6 +445,10 @@ void TF_Requisicao_Novo::sbAprovarClick() {
 void TF_Requisicao_Novo::sbConsultarClick() {
     if (!Q_Requisicao->isActive() || Q_Requisicao->isEmpty()) return;
     AbreAprovacao(true, UsuarioDoBanco().trimmed().toUpper());
+}
+
+void TF_Requisicao_Novo::sbSolicitacoesCompraClick() {
+    if (const requisicao::AbreListaSolicitacoesCompra& abre = requisicao::listaSolicitacoesCompraRegistrada()) abre(this);
 }
 
 void TF_Requisicao_Novo::AbreAprovacao(bool consulta, const QString& nome_usuario) {

@@ -13,6 +13,7 @@
 
 #include "framework/C_EntryGrid2.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QLabel;
@@ -68,6 +69,8 @@ public:
     void B_PrintClick() override;
     void sbAprovarClick();
     void sbConsultarClick();
+    // Opens the purchase request list (the opener the module registered).
+    void sbSolicitacoesCompraClick();
     void b_tipoClick();
     void edtTipoMovimentacaoExit();
     void DBGrid1TitleClick(int column);
@@ -126,6 +129,10 @@ public:
     ui::SpeedButton* B_Pesquisa = nullptr;
     ui::SpeedButton* sbConsultar = nullptr;
     ui::SpeedButton* sbAprovar = nullptr;
+    // "Solicitações": the purchase request list (also Ctrl+M, menu item
+    // SolicitacoesCompra1); shown only when the module registered its opener.
+    ui::SpeedButton* sbSolicitacoesCompra = nullptr;
+    QAction* SolicitacoesCompra1 = nullptr;
     ui::LangComponent* siLang_Requisicao_Novo = nullptr;
 
     TF_Requisicao_Novo_Detalhe* F_Requisicao_Novo_Detalhe = nullptr;

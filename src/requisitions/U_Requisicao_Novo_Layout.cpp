@@ -20,9 +20,11 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/SearchKey.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 #include "requisitions/U_Requisicao_Novo.h"
 #include "requisitions/U_Requisicao_Novo_Sql.h"
 #include "requisitions/U_Requisicao_Registros.h"
@@ -71,11 +73,22 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
                                       QStringLiteral("Consulta os itens da requisição"), QStringLiteral("consulta"));
     sbAprovar = ToolBar1->addButton(QStringLiteral("sbAprovar"), QStringLiteral("A&provar"),
                                     QStringLiteral("Aprova os itens da requisição"), QStringLiteral("aprova"));
-    for (ui::SpeedButton* b : {B_Pesquisa, sbConsultar, sbAprovar}) {
+    // The purchase requests raised from requisition items, in their own
+    // list; offered only when the module can open it.
+    sbSolicitacoesCompra = ToolBar1->addButton(QStringLiteral("sbSolicitacoesCompra"), QStringLiteral("Soli&citações"),
+                                               QStringLiteral("Solicitações de compra"), QStringLiteral("detalhe"));
+    for (ui::SpeedButton* b : {B_Pesquisa, sbConsultar, sbAprovar, sbSolicitacoesCompra}) {
         b->setFontColor(QColor(0, 0, 128));
         b->setBold(true);
     }
     B_Print->setEnabled(true);
+    SolicitacoesCompra1 = PopupMenu1->addItem(QStringLiteral("SolicitacoesCompra1"), QStringLiteral("Solicitações de Compra"),
+                                              QKeySequence(Qt::CTRL | Qt::Key_M), sbSolicitacoesCompra);
+    const bool solicitacoes = static_cast<bool>(requisicao::listaSolicitacoesCompraRegistrada());
+    sbSolicitacoesCompra->setVisible(solicitacoes);
+    sbSolicitacoesCompra->setEnabled(solicitacoes);
+    SolicitacoesCompra1->setVisible(solicitacoes);
+    SolicitacoesCompra1->setEnabled(solicitacoes);
 
     // ---- filter panel
     auto* filtros = nomeado(new ui::Panel(this), "Panel1");
@@ -200,6 +213,7 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
     ui::bind(B_Pesquisa, &QAbstractButton::clicked, this, [this] { localiza(); });
     ui::bind(sbConsultar, &QAbstractButton::clicked, this, [this] { sbConsultarClick(); });
     ui::bind(sbAprovar, &QAbstractButton::clicked, this, [this] { sbAprovarClick(); });
+    ui::bind(sbSolicitacoesCompra, &QAbstractButton::clicked, this, [this] { sbSolicitacoesCompraClick(); });
     ui::bind(Combo_Empresa, &QComboBox::activated, this, [this] {
         mostraCancelamento();
         localiza();
@@ -295,5 +309,13 @@ TF_Requisicao_Novo::TF_Requisicao_Novo(QWidget* parent) : TF_EntryGrid2(parent) 
         {"DATA_CANCELAMENTO", "Data Cancelamento", "Fecha Cancelación", "Cancelled On"},
         {"DATA_EXPIRACAO", "Expira em", "Expira el", "Expires On"},
     });
+    lang->addCaption(QStringLiteral("sbSolicitacoesCompra"), "text",
+                     {QStringLiteral("Soli&citações"), QStringLiteral("Soli&citudes"), QStringLiteral("Pur&chases")});
+    lang->addCaption(QStringLiteral("sbSolicitacoesCompra"), "toolTip",
+                     {QStringLiteral("Solicitações de compra"), QStringLiteral("Solicitudes de compra"),
+                      QStringLiteral("Purchase requests")});
+    lang->addCaption(QStringLiteral("SolicitacoesCompra1"), "text",
+                     {QStringLiteral("Solicitações de Compra"), QStringLiteral("Solicitudes de Compra"),
+                      QStringLiteral("Purchase Requests")});
     lang->apply();
 }

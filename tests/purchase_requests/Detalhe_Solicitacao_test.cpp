@@ -22,6 +22,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ModalRunner.h"
@@ -273,26 +274,40 @@ TEST_F(DetalheSolicitacao, ClosingPostsTheAttachmentBeingDescribed) {
 
 // ---- material --------------------------------------------------------------------------
 
-TEST_F(DetalheSolicitacao, ReenteringTheMaterialClearsATypedForecastUnlessLeadTimeIsUsed) {
-    exec(QStringLiteral("UPDATE ORBEX_MAT.MATERIAL SET LEAD_TIME = 7 WHERE CODIGO_MATERIAL = 100"));
+TEST_F(DetalheSolicitacao, ChangingTheMaterialClearsATypedForecastUnlessLeadTimeIsUsed) {
+    exec(QStringLiteral("UPDATE ORBEX_MAT.MATERIAL SET LEAD_TIME = 7 WHERE CODIGO_MATERIAL IN (100, 101)"));
+    const QDate digitada = hoje().addDays(3);
     struct Caso {
         int leadTime;
+        double material;  // left in the field (the request was raised for 100)
         QVariant previsao;  // after the exit
         bool editorAtivo;
     };
     const Caso casos[] = {
-        {0, QVariant(), true},
-        {1, QDateTime(hoje().addDays(7), QTime(0, 0)), false},
+        {0, 100, digitada, true},  // the field left unchanged keeps the date typed
+        {0, 101, QVariant(), true},
+        {1, 100, hoje().addDays(7), false},
+        {1, 101, hoje().addDays(7), false},
     };
     for (const Caso& c : casos) {
         config(QStringLiteral("UTILIZA_LEAD_TIME"), c.leadTime);
         messages.answer(ui::MsgButton::No);
         cria(100, 1, 500, 1, [&] {
-            poe("PREVISAO_ENTREGA", QDateTime(hoje().addDays(3), QTime(0, 0)));
+            poe("PREVISAO_ENTREGA", QDateTime(digitada, QTime(0, 0)));
+            poe("CODIGO_MATERIAL", c.material);
             ui::guarded([&] { detalhe->DBEdit2Exit(); });
-            if (c.previsao.isNull()) EXPECT_TRUE(campo("PREVISAO_ENTREGA").isNull()) << c.leadTime;
-            else EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), c.previsao.toDateTime().date());
+            if (c.previsao.isNull()) {
+                EXPECT_TRUE(campo("PREVISAO_ENTREGA").isNull()) << c.leadTime << " " << c.material;
+            } else {
+                EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), c.previsao.toDate()) << c.leadTime << " " << c.material;
+            }
             EXPECT_EQ(detalhe->AdrockDBDateTimeEdit2->isEnabled(), c.editorAtivo) << c.leadTime;
+            // Leaving the field again without a change keeps what is there.
+            poe("PREVISAO_ENTREGA", QDateTime(digitada.addDays(1), QTime(0, 0)));
+            ui::guarded([&] { detalhe->DBEdit2Exit(); });
+            if (c.leadTime == 0) {
+                EXPECT_EQ(campo("PREVISAO_ENTREGA").asDateTime().date(), digitada.addDays(1));
+            }
         });
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
@@ -314,20 +329,25 @@ TEST_F(DetalheSolicitacao, DirectApplicationMaterialTurnsStockTypeBack) {
 }
 
 TEST_F(DetalheSolicitacao, MaterialExitRefusals) {
+    const char* const kNoAlmoxarifado = "Material não cadastrado para o almoxarifado informado ou não Existente !";
     struct Caso {
         double material;
         int baixa;               // Utiliza_Baixa_Solicit_Compra
         QVariant almoxarifado;   // typed in the warehouse field
         const char* mensagem;
+        bool focoNoAlmoxarifado;  // the warehouse is what to correct
     };
     const Caso casos[] = {
-        {209, 0, QVariant(), "Não é possível realizar esta operação com um material bloqueado !"},
-        {999, 0, QVariant(), "Material não Existente !"},
-        {208, 0, QVariant(), "Material não Existente !"},  // a group the user may not request
-        {206, 0, QVariant(), "Material não Existente !"},  // direct application on a stock request
-        {214, 0, 10, "Material não Existente !"},          // not stocked in the warehouse typed
-        {214, 1, 10, "Material não cadastrado para o almoxarifado informado ou não Existente !"},
-        {203, 0, QVariant(), "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! "},
+        {209, 0, QVariant(), "Não é possível realizar esta operação com um material bloqueado !", false},
+        {999, 0, QVariant(), "Material não Existente !", false},
+        {999, 0, 10, "Material não Existente !", false},
+        {999, 1, 10, kNoAlmoxarifado, false},
+        {208, 0, QVariant(), "Material não Existente !", false},  // a group the user may not request
+        {206, 0, QVariant(), "Material não Existente !", false},  // direct application on a stock request
+        {214, 0, 10, kNoAlmoxarifado, true},                      // stocked, but not in the warehouse typed
+        {214, 1, 10, kNoAlmoxarifado, true},
+        {203, 0, QVariant(), "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! ",
+         false},
     };
     for (const Caso& c : casos) {
         config(QStringLiteral("Utiliza_Baixa_Solicit_Compra"), c.baixa);
@@ -340,9 +360,42 @@ TEST_F(DetalheSolicitacao, MaterialExitRefusals) {
             ASSERT_NE(r, nullptr) << c.material;
             EXPECT_EQ(r->text(), QString::fromUtf8(c.mensagem)) << c.material;
             EXPECT_EQ(r->kind(), ui::MsgKind::Error) << c.material;
-            EXPECT_EQ(r->focus(), detalhe->DBEdit2) << c.material;
+            EXPECT_EQ(r->focus(), c.focoNoAlmoxarifado ? static_cast<QWidget*>(detalhe->DBEdit13)
+                                                      : static_cast<QWidget*>(detalhe->DBEdit2))
+                << c.material << " " << c.almoxarifado.toInt();
         });
     }
+}
+
+// Typed as a user does: a material the warehouse does not stock sends the
+// user to the warehouse, which he can then change.
+TEST_F(DetalheSolicitacao, AMaterialRefusedForItsWarehouseLetsTheUserReachTheWarehouse) {
+    messages.answer(ui::MsgButton::Ok);
+    messages.answer(ui::MsgButton::No);
+    cria(100, 1, 500, 1, [&] {
+        poe("CODIGO_ALMOXARIFADO", 10);
+        QApplication::setActiveWindow(detalhe);
+        detalhe->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(detalhe));
+        detalhe->DBEdit2->setFocus();
+        detalhe->DBEdit2->selectAll();
+        QTest::keyClicks(detalhe->DBEdit2, QStringLiteral("214"));
+        detalhe->DBEdit13->setFocus();
+        QTest::qWait(20);
+        ASSERT_FALSE(messages.messages().isEmpty());
+        EXPECT_EQ(messages.messages().first().text,
+                  QStringLiteral("Material não cadastrado para o almoxarifado informado ou não Existente !"));
+        EXPECT_EQ(QApplication::focusWidget(), detalhe->DBEdit13);
+        // The warehouse that stocks it is accepted and the user moves on.
+        detalhe->DBEdit13->selectAll();
+        QTest::keyClicks(detalhe->DBEdit13, QStringLiteral("11"));
+        detalhe->DBEdit5->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::focusWidget(), detalhe->DBEdit5);
+        EXPECT_EQ(campo("CODIGO_ALMOXARIFADO").asFloat(), 11);
+        EXPECT_EQ(messages.messages().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DetalheSolicitacao, AcceptedMaterialFillsNamesAndFigures) {
@@ -361,8 +414,10 @@ TEST_F(DetalheSolicitacao, AcceptedMaterialFillsNamesAndFigures) {
         EXPECT_FALSE(detalhe->B_SolicitacoesPendentes->isHidden());
         detalhe->B_SolicitacoesPendentes->click();
         EXPECT_EQ(linhasPendentes, 1);
+        // No material: zero in the figures' own format.
         detalhe->MostraIndicadores(0);
-        EXPECT_EQ(detalhe->stEstoqueInicial->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(detalhe->stEstoqueInicial->text(), QStringLiteral("0") + pendentes.at(pendentes.size() - 3) +
+                                                         QStringLiteral("00"));
         EXPECT_TRUE(detalhe->B_SolicitacoesPendentes->isHidden());
     });
 }
@@ -491,6 +546,76 @@ TEST_F(DetalheSolicitacao, TypedAccountWithOneCostObjectFillsAndLocksThroughTheE
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
+// ---- a refused save -------------------------------------------------------------------------
+
+// A stock request is charged to its warehouse's cost object, which the user
+// may not use himself: a save refused for another reason leaves the cost
+// object he chose, named, and the request saves once corrected, and again
+// after a change (material 201 waits for approval, so it stays editable).
+TEST_F(DetalheSolicitacao, AStockRequestRefusedOnceSavesWhenCorrectedAndAgainAfterAChange) {
+    exec(QStringLiteral("UPDATE ORBEX_MAT.ALMOXARIFADO SET CODIGO_OBJETO_CUSTO = 504 WHERE CODIGO_ALMOXARIFADO = 10"));
+    double numero = 0;
+    messages.answer(ui::MsgButton::Ok);
+    cria(201, 7, 500, 1, [&] {
+        numero = campo("NUMERO_SOLICITACAO").asFloat();
+        poe("CODIGO_ALMOXARIFADO", 10);
+        detalhe->B_Grava->click();  // no forecast date
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_TRUE(messages.messages().first().text.startsWith(QStringLiteral("A data de solicitação")));
+        EXPECT_EQ(detalhe->DBEdit12->text(), QStringLiteral("500"));
+        EXPECT_EQ(campo("DESC_OBJETO_CUSTO_ORCAMENTO").asString(), QStringLiteral("Administração"));
+        EXPECT_EQ(detalhe->DBText4->text(), QStringLiteral("Administração"));
+        EXPECT_TRUE(campo("APROVADO").isNull());
+        poe("PREVISAO_ENTREGA", QDateTime(hoje().addDays(10), QTime(0, 0)));
+        detalhe->B_Grava->click();
+    });
+    EXPECT_EQ(messages.messages().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString gravado = QStringLiteral("SELECT CODIGO_OBJETO_CUSTO_ORCAMENTO FROM ORBEX_MAT.SOLICITACAO_COMPRA "
+                                           "WHERE NUMERO_SOLICITACAO = %1").arg(numero);
+    ASSERT_EQ(valor(gravado).toInt(), 504);
+
+    messages.clear();
+    altera(numero, [&] {
+        EXPECT_EQ(detalhe->DBEdit12->text(), QStringLiteral("504"));
+        EXPECT_EQ(detalhe->DBText4->text(), QStringLiteral("Diretoria"));
+        poe("QUANTIDADE", 9);
+        detalhe->B_Grava->click();
+    });
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT QUANTIDADE FROM ORBEX_MAT.SOLICITACAO_COMPRA WHERE NUMERO_SOLICITACAO = %1")
+                        .arg(numero)).toDouble(), 9);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+// Under the unified chart, the save approves the request at once and then
+// applies the account's rules: a refusal after that leaves the cost-object
+// field editable, with its search, so the user can correct it.
+TEST_F(DetalheSolicitacao, ACostObjectRefusedForTheAccountCanBeCorrected) {
+    config(QStringLiteral("plano_contas_unificado"), 1);
+    cria(213, 1, 500, 1, [&] {  // group 2 may use account 3102
+        detalhe->AdrockDBRadioGroup1->button(1)->click();  // "Aplicação Direta"
+        messages.clear();
+        poe("CODIGO_ALMOXARIFADO", 10);
+        poe("CODIGO_EMPENHO", 3102);  // two linked cost objects: 501 and 502
+        poe("CODIGO_OBJETO_CUSTO_ORCAMENTO", 500);
+        poe("PREVISAO_ENTREGA", QDateTime(hoje().addDays(10), QTime(0, 0)));
+        detalhe->verifica_conta_contabil(3102);
+        ASSERT_FALSE(detalhe->DBEdit12->isReadOnly());
+        detalhe->B_Grava->click();
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages().first().text,
+                  QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
+        EXPECT_FALSE(detalhe->DBEdit12->isReadOnly());
+        EXPECT_TRUE(detalhe->SpeedButton4->isEnabled());
+        EXPECT_TRUE(campo("APROVADO").isNull());
+        poe("CODIGO_OBJETO_CUSTO_ORCAMENTO", 502);
+        detalhe->B_Grava->click();
+    });
+    EXPECT_EQ(messages.messages().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CODIGO_OBJETO_CUSTO_ORCAMENTO FROM ORBEX_MAT.SOLICITACAO_COMPRA")).toInt(), 502);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
 
 // ---- the requisition item's purchase offer, as the module wires it ---------------------
@@ -522,5 +647,44 @@ TEST_F(DetalheSolicitacao, TheModuleOpensTheRequestARequisitionItemRaises) {
     EXPECT_TRUE(aberta);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(contaSolicitacoes(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+}
+
+// The opener the module registers for the requisition maintenance shows the
+// purchase request list on its own: the requests of the current company are
+// listed there and one is changed through the detail window; nothing of
+// those windows is left afterwards.
+TEST_F(DetalheSolicitacao, TheModuleOpensThePurchaseRequestListForTheRequisitionMaintenance) {
+    const requisicao::AbreListaSolicitacoesCompra& abre = requisicao::listaSolicitacoesCompraRegistrada();
+    ASSERT_TRUE(abre) << "the module registers the purchase request list opener when it loads";
+    lista->Free();  // the maintenance's button makes its own list and detail windows
+    lista = nullptr;
+    gravaSolicitacao(903, "P");
+    QList<double> listadas;
+    bool alterada = false;
+    modal.setDriver([&](QWidget* w) -> int {
+        if (auto* l = qobject_cast<TF_Solicitacao_Compra_Usuario*>(w)) {
+            db::Query& q = *l->MainTable;
+            for (q.first(); !q.eof(); q.next()) listadas << q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asFloat();
+            if (q.locate(QStringLiteral("NUMERO_SOLICITACAO"), 903.0)) l->B_Altera->click();
+            l->close();
+        } else if (auto* d = qobject_cast<Detalhe*>(w)) {
+            alterada = true;
+            db::Query& r = *d->lista()->MainTable;
+            EXPECT_EQ(r.state(), db::DataSetState::Edit);
+            r.fieldByName(QStringLiteral("QUANTIDADE")).setValue(8);
+            r.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).setValue(QDateTime(hoje().addDays(10), QTime(0, 0)));
+            d->B_Grava->click();
+        }
+        return ui::ModalRunner::result(w);
+    });
+    abre(nullptr);
+    EXPECT_TRUE(listadas.contains(903)) << listadas.size();
+    EXPECT_TRUE(alterada);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT QUANTIDADE FROM ORBEX_MAT.SOLICITACAO_COMPRA WHERE NUMERO_SOLICITACAO = 903"))
+                  .toDouble(),
+              8)
+        << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
 }

@@ -13,7 +13,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBText.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridDelegate.h"
@@ -452,6 +454,9 @@ TEST_F(NovaSolicitacao, ANewRequestSavedInTheDetailIsListedAsStored) {
         EXPECT_EQ(detalhe, F_Detalhe_Solicitacao_Compra_Usuario);
         if (!detalhe) return 2;
         numero = campo("NUMERO_SOLICITACAO").asFloat();
+        // The user's cost object shows with its name from the start.
+        EXPECT_EQ(detalhe->DBEdit12->text(), QStringLiteral("500"));
+        EXPECT_EQ(detalhe->DBText4->text(), QStringLiteral("Administração"));
         for (const auto& [nome, valor] : {std::pair<const char*, QVariant>{"CODIGO_MATERIAL", 100},
                                           {"CODIGO_ALMOXARIFADO", 10},
                                           {"QUANTIDADE", 5},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/db/Field.h"
 #include "platform/ui/LocalClock.h"
 #include "platform/ui/Refusal.h"
 #include "purchase_requests/SolicitacaoFixture.h"
@@ -32,6 +33,11 @@ public:
 
     void set(const char* campo, const QVariant& v) { linhaAtual->fieldByName(QString::fromLatin1(campo)).setValue(v); }
     QVariant get(const char* campo) const { return linhaAtual->fieldByName(QString::fromLatin1(campo)).value(); }
+    QVariantList valores() const {
+        QVariantList v;
+        for (int i = 0; i < linhaAtual->fieldCount(); ++i) v << linhaAtual->field(i).value();
+        return v;
+    }
 
     QWidget material, almoxarifado, quantidade, empenho, objetoCusto, previsao, solicitante;
     const QStringList nomes_{"material", "almoxarifado", "quantidade", "empenho", "objetoCusto", "previsao", "solicitante"};
@@ -108,7 +114,11 @@ std::vector<Recusa> recusas() {
          },
          QStringLiteral("ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!"), ui::MsgKind::Error,
          "objetoCusto", "BRUNO"},
-        {"13_ObjetoCustoNaoPermitido", [](T& t) { t.set("CODIGO_OBJETO_CUSTO_ORCAMENTO", 504); },
+        {"13_ObjetoCustoNaoPermitido",
+         [](T& t) {
+             t.set("TIPO", 2);
+             t.set("CODIGO_OBJETO_CUSTO_ORCAMENTO", 504);
+         },
          QStringLiteral("ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !"),
          ui::MsgKind::Error, "objetoCusto"},
         {"14_QuantidadeZero", [](T& t) { t.set("QUANTIDADE", 0); },
@@ -191,6 +201,7 @@ TEST_P(Recusas, RefusesWithItsMessageKindAndFocus) {
     if (r.usuario) entraComo(QString::fromLatin1(r.usuario));
     linhaAtual = &linhaNova();
     r.prepara(*this);
+    const QVariantList antes = valores();
     try {
         solicitacao::verificaSolicitacao(*linhaAtual, contexto);
         FAIL() << "not refused";
@@ -200,6 +211,12 @@ TEST_P(Recusas, RefusesWithItsMessageKindAndFocus) {
         EXPECT_EQ(e.focus() ? e.focus()->objectName() : QString(), r.foco ? QString::fromLatin1(r.foco) : QString());
     }
     EXPECT_EQ(linhaAtual->state(), db::DataSetState::Insert);
+    // Nothing the checks filled in stays: the row is as the user left it.
+    const QVariantList depois = valores();
+    for (int i = 0; i < linhaAtual->fieldCount(); ++i)
+        EXPECT_TRUE(db::sameValue(antes.at(i), depois.at(i)))
+            << linhaAtual->field(i).fieldName().toStdString() << ": " << antes.at(i).toString().toStdString() << " -> "
+            << depois.at(i).toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, Recusas, ::testing::ValuesIn(recusas()),
@@ -285,6 +302,48 @@ TEST_F(VerificaSolicitacaoTest, StockRequestTakesTheGroupAccountAndTheWarehouseC
         EXPECT_EQ(get("CODIGO_EMPENHO").toInt(), conta);
         EXPECT_EQ(get("CODIGO_OBJETO_CUSTO_ORCAMENTO").toInt(), 500);
         EXPECT_EQ(get("CODIGO_OBJETO_CUSTO").toInt(), 500);
+        // The names beside the codes follow them.
+        EXPECT_EQ(get("DESCRICAO_EMPENHO").toString(), conta == 1150 ? QStringLiteral("Estoque de Materiais")
+                                                                    : QStringLiteral("Estoque do Almoxarifado"));
+        EXPECT_EQ(get("DESC_OBJETO_CUSTO_ORCAMENTO").toString(), QStringLiteral("Administração"));
+    }
+}
+
+// The warehouse's cost object is the save's choice, not the user's: a user
+// who may not use it still saves the request, refused once or not, and saves
+// it again once stored.
+TEST_F(VerificaSolicitacaoTest, StockRequestChargedToACostObjectTheUserMayNotUseSavesAgain) {
+    exec(QStringLiteral("UPDATE ORBEX_MAT.ALMOXARIFADO SET CODIGO_OBJETO_CUSTO = 504 WHERE CODIGO_ALMOXARIFADO = 10"));
+    linhaAtual = &linhaNova();
+    set("CODIGO_MATERIAL", 201);  // waits for approval: stays editable
+    const double numero = get("NUMERO_SOLICITACAO").toDouble();
+    set("PREVISAO_ENTREGA", QVariant());
+    EXPECT_THROW(solicitacao::verificaSolicitacao(*linhaAtual, contexto), ui::Refusal);
+    EXPECT_EQ(get("CODIGO_OBJETO_CUSTO_ORCAMENTO").toInt(), 500);
+    set("PREVISAO_ENTREGA", QDateTime(hoje().addDays(10), QTime()));
+    solicitacao::verificaSolicitacao(*linhaAtual, contexto);
+    EXPECT_EQ(get("CODIGO_OBJETO_CUSTO_ORCAMENTO").toInt(), 504);
+    grava(*linhaAtual);
+
+    linhaAtual = &linhaGravada(2026, numero);
+    EXPECT_EQ(get("CODIGO_OBJETO_CUSTO_ORCAMENTO").toInt(), 504);
+    set("QUANTIDADE", 8);
+    solicitacao::verificaSolicitacao(*linhaAtual, contexto);
+    grava(*linhaAtual);
+    EXPECT_EQ(valor(QStringLiteral("SELECT QUANTIDADE FROM ORBEX_MAT.SOLICITACAO_COMPRA WHERE NUMERO_SOLICITACAO = %1")
+                        .arg(numero)).toDouble(), 8);
+
+    // Where the warehouse has no cost object, the user's own choice is
+    // checked as before.
+    exec(QStringLiteral("UPDATE ORBEX_MAT.ALMOXARIFADO SET CODIGO_OBJETO_CUSTO = NULL WHERE CODIGO_ALMOXARIFADO = 10"));
+    linhaAtual = &linhaGravada(2026, numero);
+    set("QUANTIDADE", 9);
+    try {
+        solicitacao::verificaSolicitacao(*linhaAtual, contexto);
+        FAIL() << "not refused";
+    } catch (const ui::Refusal& e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !"));
     }
 }
 
@@ -456,6 +515,8 @@ TEST_F(VerificaSolicitacaoTest, NewRequestDefaults) {
     linhaAtual = &linhaNova();
     const double primeiro = get("NUMERO_SOLICITACAO").toDouble();
     EXPECT_EQ(get("CODIGO_FUNCIONARIO").toInt(), 1);
+    EXPECT_EQ(get("CODIGO_OBJETO_CUSTO_ORCAMENTO").toInt(), 500);
+    EXPECT_EQ(get("DESC_OBJETO_CUSTO_ORCAMENTO").toString(), QStringLiteral("Administração"));
     EXPECT_EQ(get("PRIORIDADE").toInt(), 0);
     EXPECT_EQ(get("CODIGO_EMPRESA").toInt(), 1);
     EXPECT_EQ(get("TIPO").toInt(), 1);

@@ -2,6 +2,7 @@
 // before a save, numbering of new requisitions, alter, delete and approve
 // with their rights, the button rules and the approve button's workflow
 // rule.
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "platform/ui/LocalClock.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
+#include "requisitions/OfertaSolicitacaoCompra.h"
 #include "requisitions/RequisicaoFixture.h"
 #include "requisitions/U_Login_Confirmacao.h"
 #include "requisitions/U_Requisicao_Novo.h"
@@ -247,6 +249,50 @@ TEST_F(ListaRequisicao, CaptionsFollowTheLanguage) {
     EXPECT_EQ(janela->CheckAtendidas->text(), QStringLiteral("Served"));
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
     EXPECT_EQ(janela->CheckAtendidas->text(), QStringLiteral("Atendidas"));
+}
+
+// The purchase request list opens from the tool bar and from Ctrl+M, a key
+// no other action of the window answers, on top of the requisition list;
+// without an opener the module offers neither.
+TEST_F(ListaRequisicao, ThePurchaseRequestListOpensFromItsButtonAndCtrlM) {
+    QList<QWidget*> aberturas;
+    const requisicao::AbreListaSolicitacoesCompra anterior = requisicao::listaSolicitacoesCompraRegistrada();
+    requisicao::registraListaSolicitacoesCompra([&](QWidget* pai) { aberturas << pai; });
+    struct Restaura {
+        requisicao::AbreListaSolicitacoesCompra a;
+        ~Restaura() { requisicao::registraListaSolicitacoesCompra(a); }
+    } restaura{anterior};
+
+    abre();
+    EXPECT_TRUE(janela->sbSolicitacoesCompra->isVisibleTo(janela));
+    EXPECT_EQ(janela->sbSolicitacoesCompra->text(), QStringLiteral("Soli&citações"));
+    janela->sbSolicitacoesCompra->click();
+    ASSERT_EQ(aberturas.size(), 1);
+    EXPECT_EQ(aberturas.first(), janela.data());
+
+    const QKeySequence tecla(Qt::CTRL | Qt::Key_M);
+    EXPECT_EQ(janela->SolicitacoesCompra1->shortcut(), tecla);
+    int comATecla = 0;
+    for (QAction* a : janela->findChildren<QAction*>())
+        if (a->shortcut() == tecla) ++comATecla;
+    EXPECT_EQ(comATecla, 1);
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    janela->DBGrid1->setFocus();
+    QTest::keyClick(janela->DBGrid1, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(aberturas.size(), 2);
+
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(2);
+    EXPECT_EQ(janela->sbSolicitacoesCompra->text(), QStringLiteral("Soli&citudes"));
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(3);
+    EXPECT_EQ(janela->sbSolicitacoesCompra->text(), QStringLiteral("Pur&chases"));
+    EXPECT_EQ(janela->SolicitacoesCompra1->text(), QStringLiteral("Purchase Requests"));
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+
+    requisicao::registraListaSolicitacoesCompra({});
+    abre();
+    EXPECT_FALSE(janela->sbSolicitacoesCompra->isVisibleTo(janela));
+    EXPECT_FALSE(janela->SolicitacoesCompra1->isEnabled());
 }
 
 TEST_F(ListaRequisicao, WithoutEmployeeRequisitionsTheKindOptionsAreHidden) {

@@ -37,9 +37,13 @@ void Refusal::show() const {
     MessageDialogs::show(kind_, caption_, text_, MsgButton::Ok);
     QWidget* w = focus_;
     if (w && !w->hasFocus() && w->isEnabled() && w->window()->isVisible() && !w->isVisible()) revealPages(w);
-    if (w && !w->hasFocus() && w->isEnabled() && w->isVisible()) {
-        movendoFoco = true;
+    if (w && w->isEnabled() && w->isVisible()) {
+        // The refusal chose where the user goes, also when the focus is
+        // already there (the user was leaving a field for the very control
+        // that fixes the refusal): the field he left must not take it back.
         ++focoMovido;
+        if (w->hasFocus()) return;
+        movendoFoco = true;
         w->setFocus();
         movendoFoco = false;
     }

@@ -35,9 +35,9 @@ public:
     // check does not run (two fields refusing in turn would otherwise send
     // the focus back and forth for ever).
     static bool movingFocus();
-    // How many times a refusal has sent the user to its control: a caller
-    // compares it before and after an operation to tell whether a refusal
-    // chose where the focus goes.
+    // How many times a refusal has sent the user to its control (or found
+    // the focus already there): a caller compares it before and after an
+    // operation to tell whether a refusal chose where the focus goes.
     static int focusMoves();
 
 private:

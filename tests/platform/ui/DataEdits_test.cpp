@@ -184,6 +184,26 @@ TEST_F(DataEditTest, ARefusalSendingTheFocusElsewhereIsShownOnce) {
     EXPECT_EQ(saidasDestino, 0);
 }
 
+// The user leaves a field for the very control its refusal names: he stays
+// there (the field he left does not take the focus back), so the control
+// that fixes the refusal can always be reached.
+TEST_F(DataEditTest, ARefusalNamingTheControlTheUserGoesToLeavesHimThere) {
+    q.open();
+    ui::DBEdit* e = edit("NOME");
+    ui::DBEdit* destino = edit("VALOR");
+    e->onExit = [&] {
+        throw ui::Refusal(ui::MsgKind::Error, QStringLiteral("Erro"), QStringLiteral("Corrija o destino"), destino);
+    };
+    ASSERT_TRUE(uitest::showActive(&window));
+    testsupport::ScriptedMessages mensagens;
+    retype(e, "y");
+    destino->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Corrija o destino")});
+    EXPECT_TRUE(destino->hasFocus());
+}
+
 // Two fields that each refuse and keep the user: a refusal moving the focus
 // does not run the check of the field it leaves, so one message is shown and
 // the focus settles.
