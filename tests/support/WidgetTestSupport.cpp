@@ -46,6 +46,18 @@ ScriptedModal::ScriptedModal(std::function<int(QWidget*)> drive) : drive_(std::m
 
 ScriptedModal::~ScriptedModal() { ui::ModalRunner::setRunner({}); }
 
+ScriptedFileDialogs::ScriptedFileDialogs() {
+    ui::FileDialogs::setSaveResponder([this](const ui::SaveFileRecord& r) -> std::optional<QString> {
+        asked_.push_back(r);
+        if (answers_.empty()) return std::nullopt;
+        auto v = answers_.front();
+        answers_.pop_front();
+        return v;
+    });
+}
+
+ScriptedFileDialogs::~ScriptedFileDialogs() { ui::FileDialogs::setSaveResponder({}); }
+
 FixedLocalClock::FixedLocalClock(const QDateTime& moment) { ui::LocalClock::setFixed(moment); }
 FixedLocalClock::~FixedLocalClock() { ui::LocalClock::setFixed({}); }
 
