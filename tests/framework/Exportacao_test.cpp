@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,12 +37,11 @@ TEST_F(SearchTest, TheResultsExportAsTheDialogShowsThem) {
     EXPECT_EQ(QFileInfo(files.asked()[0].path).fileName(), QStringLiteral("Pesquisa.csv"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()),
-              QStringLiteral("\uFEFFCODIGO;NOME;ATIVO\r\n"
+    EXPECT_EQ(f.readAll(), "\xEF\xBB\xBF" + QStringLiteral("CODIGO;NOME;ATIVO\r\n"
                              "5;Ana Souza;1\r\n"
                              "4;Carla Dias;0\r\n"
                              "3;D'Ávila Costa;1\r\n"
-                             "1;Eduardo Reis;1\r\n"))
+                             "1;Eduardo Reis;1\r\n").toUtf8())
         << "the rows holding an S, sorted by name";
 }
 

@@ -51,9 +51,10 @@ TEST_F(ExportacaoLista, HoldsEveryRequisitionListedAlsoThoseNotReadYet) {
     ASSERT_EQ(messages.messages().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(f.readAll());
-    ASSERT_TRUE(texto.startsWith(QChar(0xFEFF)));
-    QStringList linhas = texto.mid(1).split(QStringLiteral("\r\n"));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString texto = QString::fromUtf8(bytes.mid(3));
+    QStringList linhas = texto.split(QStringLiteral("\r\n"));
     ASSERT_EQ(linhas.takeLast(), QString()) << "every line ends with CR LF";
     // The 150 new ones and the four open requisitions of the fixture.
     ASSERT_EQ(q.recordCount(), 154);
@@ -73,8 +74,7 @@ TEST_F(ExportacaoLista, HoldsEveryRequisitionListedAlsoThoseNotReadYet) {
                   QDate::fromString(datas[i], QStringLiteral("dd/MM/yyyy")))
             << "line " << i;
     for (int numero = 2001; numero <= 2150; ++numero)
-        ASSERT_EQ(texto.count(QStringLiteral(";2026/%1;").arg(numero)) + texto.count(QStringLiteral(";%1/2026;").arg(numero)), 1)
-            << numero;
+        ASSERT_EQ(texto.count(QStringLiteral(";2026 /  %1;").arg(numero, 9, 10, QLatin1Char('0'))), 1) << numero;
     EXPECT_TRUE(texto.contains(QStringLiteral(";03/12/2026;ANA;Não;'=2+3;1;"))) << "a remark never runs as a formula";
     EXPECT_TRUE(texto.contains(QStringLiteral(";02/12/2026;ANA;Não;\"Caixa; \"\"grande\"\"\";1;")));
 }
