@@ -5,6 +5,17 @@
 #include "platform/ui/LocalClock.h"
 
 namespace testsupport {
+namespace {
+
+// The next scripted answer, or nothing once the script is used up.
+std::optional<QString> nextAnswer(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<QString> v = std::move(answers.front());
+    answers.pop_front();
+    return v;
+}
+
+}  // namespace
 
 ScriptedMessages::ScriptedMessages() {
     ui::MessageDialogs::setResponder([this](const ui::MessageRecord& r) {
@@ -19,10 +30,7 @@ ScriptedMessages::ScriptedMessages() {
     });
     ui::MessageDialogs::setInputResponder([this](const ui::InputRecord& r) -> std::optional<QString> {
         inputRecords_.push_back(r);
-        if (inputs_.empty()) return std::nullopt;
-        auto v = inputs_.front();
-        inputs_.pop_front();
-        return v;
+        return nextAnswer(inputs_);
     });
 }
 
@@ -45,6 +53,15 @@ ScriptedModal::ScriptedModal(std::function<int(QWidget*)> drive) : drive_(std::m
 }
 
 ScriptedModal::~ScriptedModal() { ui::ModalRunner::setRunner({}); }
+
+ScriptedFileDialogs::ScriptedFileDialogs() {
+    ui::FileDialogs::setSaveResponder([this](const ui::SaveFileRecord& r) -> std::optional<QString> {
+        asked_.push_back(r);
+        return nextAnswer(answers_);
+    });
+}
+
+ScriptedFileDialogs::~ScriptedFileDialogs() { ui::FileDialogs::setSaveResponder({}); }
 
 FixedLocalClock::FixedLocalClock(const QDateTime& moment) { ui::LocalClock::setFixed(moment); }
 FixedLocalClock::~FixedLocalClock() { ui::LocalClock::setFixed({}); }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -47,6 +48,20 @@ public:
 private:
     std::function<int(QWidget*)> drive_;
     QStringList shown_;
+};
+
+// Answers the save dialogs with the given files (nothing = Cancel) and
+// records what each asked.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs();
+    ~ScriptedFileDialogs();
+    void answer(std::optional<QString> path) { answers_.push_back(std::move(path)); }
+    const QList<ui::SaveFileRecord>& asked() const { return asked_; }
+
+private:
+    std::deque<std::optional<QString>> answers_;
+    QList<ui::SaveFileRecord> asked_;
 };
 
 // Freezes the local clock for the lifetime of the object.

@@ -1,19 +1,30 @@
 #include "platform/ui/DBGrid.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/GridExport.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/KeyDispatcher.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/PopupMenu.h"
 
 namespace ui {
 
 DBGrid::DBGrid(QWidget* parent)
-    : QTableView(parent), delegate_(new GridDelegate(this)), footer_(new GridFooter(this)) {
+    : QTableView(parent),
+      delegate_(new GridDelegate(this)),
+      footer_(new GridFooter(this)),
+      exportAction_(new QAction(this)),
+      lang_(new LangComponent(this)) {
     setItemDelegate(delegate_);
     // Only editable columns take an editor (QueryTableModel::flags).
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
@@ -36,6 +47,17 @@ DBGrid::DBGrid(QWidget* parent)
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     connect(this, &QAbstractItemView::clicked, this, &DBGrid::onClicked);
+
+    exportAction_->setObjectName(QStringLiteral("ExportarCSV1"));
+    exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    exportAction_->setShortcutContext(Qt::WidgetShortcut);  // the dispatcher handles the key
+    exportAction_->setEnabled(false);
+    ui::bind(exportAction_, &QAction::triggered, this, [this] { GridExport::run(this); });
+    addAction(exportAction_);
+    KeyDispatcher::add(this, exportAction_);
+    lang_->setObjectName(QStringLiteral("siLang_Grid"));
+    lang_->addCustom([this](int language) { exportAction_->setText(GridExport::caption().text(language)); });
+    lang_->apply();
 }
 
 DBGrid::~DBGrid() = default;
@@ -183,6 +205,8 @@ int DBGrid::contentsWidth() const {
 // ---- current row -----------------------------------------------------------
 
 void DBGrid::afterReset() {
+    db::Query* q = query();
+    exportAction_->setEnabled(q && q->isActive());
     applyColumnLayout();
     syncToQuery();
     refreshFooter();
@@ -360,6 +384,23 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+// The pop-up menu of the grid, else of the nearest control around it in its
+// window, opens with the grid's own items; without one, they alone.
+void DBGrid::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    for (QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (PopupMenu* menu = PopupMenu::attachedTo(w)) {
+            menu->popupFor(this, e->globalPos());
+            return;
+        }
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenuGrid"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions(actions());
+    menu->popup(e->globalPos());
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* e) {

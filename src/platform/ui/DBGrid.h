@@ -17,6 +17,10 @@
 //   is read-only.
 // - An optional footer row shows each column's count or sum.
 // - An owner-draw hook chooses the colours of each cell.
+// - It offers the export of what it shows to a CSV file (GridExport): an
+//   item of its context menu (after the items of the pop-up menu attached
+//   to it or to the window around it) and Ctrl+Shift+E while it has the
+//   focus; the caption follows the main language dispatcher.
 // Handlers of the signals may throw: what they throw goes to the exception
 // hook, never to Qt.
 #include <QTableView>
@@ -27,6 +31,7 @@
 namespace ui {
 
 class GridFooter;
+class LangComponent;
 
 class DBGrid : public QTableView {
     Q_OBJECT
@@ -91,6 +96,10 @@ public:
     bool isFooterVisible() const;
     QString footerText(int column) const;
 
+    // ---- export: the command "Exportar para CSV..." (ExportarCSV1),
+    // enabled while a query is open behind the grid.
+    QAction* exportAction() const { return exportAction_; }
+
 signals:
     void titleClick(int column, const QString& fieldName);
     void cellClick(int row, int column);
@@ -105,6 +114,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void updateGeometries() override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void afterReset();
@@ -119,6 +129,8 @@ private:
     db::QueryTableModel* model_ = nullptr;
     GridDelegate* delegate_;
     GridFooter* footer_;
+    QAction* exportAction_;
+    LangComponent* lang_;
     QList<db::GridColumn> declared_;
     bool readOnly_ = false;
     bool cellNavigation_ = false;

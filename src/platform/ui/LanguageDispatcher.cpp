@@ -24,6 +24,16 @@ void LanguageDispatcher::setMain(LanguageDispatcher* dispatcher) {
     }
 }
 
+QString Translated::text(int language) const {
+    const char* t = language == 2 ? es : language == 3 ? en : pt;
+    return QString::fromUtf8(t && *t ? t : pt);
+}
+
+QString Translated::text() const {
+    const LanguageDispatcher* d = LanguageDispatcher::main();
+    return text(d ? d->activeLanguage() : 1);
+}
+
 LanguageDispatcher::LanguageDispatcher(QStringList languages, QObject* parent)
     : QObject(parent), languages_(std::move(languages)) {}
 

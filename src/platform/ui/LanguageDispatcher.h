@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -40,6 +41,19 @@ signals:
 private:
     QStringList languages_;
     int active_ = 1;
+};
+
+// A text of platform code in the module's three languages, in the
+// dispatchers' order (Portuguese, Spanish, English), in UTF-8.
+struct Translated {
+    const char* pt;
+    const char* es;
+    const char* en;
+    // The text of that language (1-based); Portuguese outside 1..3.
+    QString text(int language) const;
+    // The text of the main dispatcher's active language (Portuguese while
+    // there is none).
+    QString text() const;
 };
 
 class LangComponent : public QObject {

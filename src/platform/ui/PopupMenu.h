@@ -6,6 +6,10 @@
 // attached widget (see KeyDispatcher: the innermost menu wins). A disabled
 // item neither shows as choosable nor answers its shortcut. Items run their
 // handler guarded.
+//
+// A widget may offer items of its own (its QWidget::actions, such as a
+// grid's export): a menu opened for that widget shows them after its own
+// items, below a separator, and drops them again once it is closed.
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
@@ -34,11 +38,20 @@ public:
     // Opens on right-click in `w`; the shortcuts work inside `w` too.
     void attachTo(QWidget* w);
     QList<QWidget*> attachedWidgets() const;
+    // The menu last attached to `w`, or null.
+    static PopupMenu* attachedTo(const QWidget* w);
+
+    // Opens at `globalPos` for `w` (an attached widget or a control inside
+    // one), with the items `w` offers.
+    void popupFor(QWidget* w, const QPoint& globalPos);
 
 private:
-    void popupFor(QWidget* w, const QPoint& pos);
+    void requested(QWidget* w, const QPoint& pos);
+    void dropOffered();
 
     QList<QPointer<QWidget>> attached_;
+    // The items of the widget the menu was last opened for.
+    QList<QPointer<QAction>> offered_;
 };
 
 }  // namespace ui
