@@ -22,10 +22,31 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Refusal.h"
 #include "platform/ui/ModalRunner.h"
 
 TF_Erro* F_Erro = nullptr;
+
+namespace {
+
+// The user's words for a save or change that waited its whole lock wait for
+// other writers: what happened, that nothing was stored, what to do.
+constexpr const char* kBancoOcupado =
+    "Os dados estão em uso por outro usuário ou processo e a operação não foi concluída: nada foi gravado. "
+    "Tente novamente em alguns instantes.";
+
+bool esperouPeloBloqueio(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::DatabaseError& erro) {
+        return erro.kind() == db::DatabaseError::Kind::LockWait;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
 
 QString exceptionMessage(std::exception_ptr e) { return ui::exceptionText(e); }
 
@@ -66,6 +87,15 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     ui::bind(Memo1, &QWidget::customContextMenuRequested, this,
              [this](const QPoint& p) { PopupMenu1->popup(Memo1->mapToGlobal(p)); });
 
+    siLang_F_Erro = new ui::LangComponent(this);
+    siLang_F_Erro->addTexts({
+        {nullptr, nullptr, kBancoOcupado,
+         "Los datos están en uso por otro usuario o proceso y la operación no se completó: no se grabó nada. "
+         "Inténtelo de nuevo en unos instantes.",
+         "The data are in use by another user or process and the operation was not completed: nothing was saved. "
+         "Please try again in a moment."},
+    });
+
     auto* body = new QHBoxLayout;
     body->addWidget(icon);
     body->addWidget(Memo1, 1);
@@ -79,6 +109,10 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 
 void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
     const QString message = exceptionMessage(e);
+    if (esperouPeloBloqueio(e)) {
+        showText(siLang_F_Erro->string(QString::fromUtf8(kBancoOcupado)), message);
+        return;
+    }
     if (!message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         showMessage(message);
         return;
@@ -87,12 +121,16 @@ void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
 }
 
 void TF_Erro::showMessage(const QString& message) {
-    sMensagemTecnica = message;
     db::Query q;
     q.setSql(erro::sql::kMensagemErro);
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
-    Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    showText(q.fieldByName(QStringLiteral("mensagem")).asString(), message);
+}
+
+void TF_Erro::showText(const QString& text, const QString& message) {
+    sMensagemTecnica = message;
+    Memo1->setPlainText(text);
     centraNaJanelaDona();
     ui::ModalRunner::exec(this);
 }

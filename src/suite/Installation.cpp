@@ -16,6 +16,7 @@
 #include "suite/Session.h"
 #include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
+#include "suite/WriteTurn.h"
 
 namespace suite {
 namespace {
@@ -84,6 +85,8 @@ int Installation::initialize(const QString& folder, const QString& group) {
     Security::initialize(folder);
 
     Db main(dir.filePath(kMainFile));
+    // An upgrade writes like any other writer of the folder: in turn.
+    WriteTurn turn(main.h, folder);
     main.exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
     for (const QString& schema : schemaNames())
         main.exec("ATTACH DATABASE " + sqlQuote(dir.filePath(schemaFileName(schema))) + " AS \"" +
@@ -99,7 +102,11 @@ int Installation::initialize(const QString& folder, const QString& group) {
         throw EngineError("database folder " + folder.toStdString() + " was made by a newer version (schema " +
                           std::to_string(before) + ")");
     if (before < target) {
-        main.exec("BEGIN IMMEDIATE");
+        if (const int rc = turn.begin(); rc != SQLITE_OK)
+            throw EngineError("database folder " + folder.toStdString() + " could not be upgraded: " +
+                              ((rc & 0xff) == SQLITE_BUSY ? std::string(sqlite3_errstr(rc)) + " by other writers"
+                                                          : std::string(sqlite3_errmsg(main.h))) +
+                              "; try again when they are done");
         try {
             for (const auto& s : schemaScripts()) {
                 if (s.version <= before) continue;
