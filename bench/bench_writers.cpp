@@ -355,6 +355,24 @@ void semDisputa(const QString& folder, const Dados& dados, int saves) {
             (inicio == Inicio::Turno ? turno : motor).push_back(ms(Clock::now() - t0));
         }
     }
+    // The turn's own part: a transaction begun and rolled back at once (no
+    // disk write), in turn and plainly, alternately.
+    sqlite3* db = estacao->sessao->db();
+    db::Connection& conn = estacao->database.connection();
+    std::vector<double> inicioTurno, inicioMotor;
+    for (int i = 0; i < 20 * saves; ++i) {
+        auto t0 = Clock::now();
+        conn.begin();
+        inicioTurno.push_back(ms(Clock::now() - t0) * 1000);
+        conn.rollback();
+        t0 = Clock::now();
+        Gravador::motor(db, "BEGIN IMMEDIATE");
+        inicioMotor.push_back(ms(Clock::now() - t0) * 1000);
+        Gravador::motor(db, "ROLLBACK");
+    }
+    const double it = bench::median(inicioTurno), im = bench::median(inicioMotor);
+    std::printf("a write transaction's start alone (begun, rolled back), median of %d each:\n", 20 * saves);
+    std::printf("  in turn %.1f us | plain BEGIN IMMEDIATE %.1f us | extra %.1f us\n", it, im, it - im);
     const double t = bench::median(turno), m = bench::median(motor);
     std::printf("one uncontended save (header + item, committed), median of %d each:\n", saves);
     std::printf("  in turn %.3f ms | plain BEGIN IMMEDIATE %.3f ms | ratio %.3f | extra %.1f us (target: ratio <= 1.05)\n",

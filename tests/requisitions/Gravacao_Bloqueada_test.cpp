@@ -65,14 +65,14 @@ TEST_F(GravacaoBloqueada, TheHeaderSaveSaysSoAndKeepsTheTypedValues) {
         const QString digitada = QStringLiteral("Observação digitada %1").arg(idioma.numero);
         F_Erro->Memo1->clear();
         bool fechou = false;
-        abre(1001, [&] {
+        abre(1011, [&] {
             digita(detalhe->DBEdit1, digitada, detalhe->DBEdit2);
             bloqueio->begin();
             detalhe->B_Grava->click();
             EXPECT_EQ(mostrada(), QString::fromUtf8(idioma.mensagem));
             EXPECT_TRUE(detalhe->isVisible());
             EXPECT_EQ(detalhe->DBEdit1->text(), digitada);
-            EXPECT_NE(valor(QStringLiteral("SELECT OBSERVACOES FROM ORBEX_MAT.REQUISICAO WHERE NUMERO_REQUISICAO = 1001")),
+            EXPECT_NE(valor(QStringLiteral("SELECT OBSERVACOES FROM ORBEX_MAT.REQUISICAO WHERE NUMERO_REQUISICAO = 1011")),
                       QVariant(digitada));
             // The other workstation is done: the same values save.
             bloqueio->rollback();
@@ -80,7 +80,7 @@ TEST_F(GravacaoBloqueada, TheHeaderSaveSaysSoAndKeepsTheTypedValues) {
             fechou = !detalhe->isVisible();
         });
         EXPECT_TRUE(fechou);
-        EXPECT_EQ(valor(QStringLiteral("SELECT OBSERVACOES FROM ORBEX_MAT.REQUISICAO WHERE NUMERO_REQUISICAO = 1001")),
+        EXPECT_EQ(valor(QStringLiteral("SELECT OBSERVACOES FROM ORBEX_MAT.REQUISICAO WHERE NUMERO_REQUISICAO = 1011")),
                   QVariant(digitada));
     }
 }
