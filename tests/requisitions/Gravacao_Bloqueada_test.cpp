@@ -66,12 +66,14 @@ TEST_F(GravacaoBloqueada, TheHeaderSaveSaysSoAndKeepsTheTypedValues) {
         F_Erro->Memo1->clear();
         bool fechou = false;
         abre(1011, [&] {
+            ativa(detalhe);
             digita(detalhe->DBEdit1, digitada, detalhe->DBEdit2);
             bloqueio->begin();
             detalhe->B_Grava->click();
             EXPECT_EQ(mostrada(), QString::fromUtf8(idioma.mensagem));
             EXPECT_TRUE(detalhe->isVisible());
             EXPECT_EQ(detalhe->DBEdit1->text(), digitada);
+            EXPECT_EQ(lista->Q_Requisicao->fieldByName(QStringLiteral("OBSERVACOES")).asString(), digitada);
             EXPECT_NE(valor(QStringLiteral("SELECT OBSERVACOES FROM ORBEX_MAT.REQUISICAO WHERE NUMERO_REQUISICAO = 1011")),
                       QVariant(digitada));
             // The other workstation is done: the same values save.
