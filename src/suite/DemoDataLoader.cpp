@@ -11,6 +11,7 @@
 #include "suite/Security.h"
 #include "suite/Session.h"
 #include "suite/SuiteSchemas.h"
+#include "suite/WriteTurn.h"
 
 namespace suite::demo {
 
@@ -122,8 +123,8 @@ void beginLoad(Session& session) {
     // The load writes in turn with the folder's other writers, and finds the
     // folder empty inside its own transaction, so nobody fills it meanwhile.
     if (const int rc = session.beginWrite(); rc != SQLITE_OK)
-        throw EngineError("database folder " + session.folder().toStdString() + " could not be loaded: " +
-                          ((rc & 0xff) == SQLITE_BUSY ? std::string(sqlite3_errstr(rc)) : std::string(sqlite3_errmsg(db))));
+        throw EngineError("database folder " + session.folder().toStdString() + " could not be loaded (" +
+                          WriteTurn::failure(db, rc) + ")");
     try {
         requireEmptyDatabase(db, session.folder());
     } catch (...) {

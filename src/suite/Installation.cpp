@@ -103,10 +103,8 @@ int Installation::initialize(const QString& folder, const QString& group) {
                           std::to_string(before) + ")");
     if (before < target) {
         if (const int rc = turn.begin(); rc != SQLITE_OK)
-            throw EngineError("database folder " + folder.toStdString() + " could not be upgraded: " +
-                              ((rc & 0xff) == SQLITE_BUSY ? std::string(sqlite3_errstr(rc)) + " by other writers"
-                                                          : std::string(sqlite3_errmsg(main.h))) +
-                              "; try again when they are done");
+            throw EngineError("database folder " + folder.toStdString() + " could not be upgraded (" +
+                              WriteTurn::failure(main.h, rc) + "); try again when its other writers are done");
         try {
             for (const auto& s : schemaScripts()) {
                 if (s.version <= before) continue;

@@ -38,6 +38,10 @@ int WriteTurn::onBusy(void* self, int count) {
     return 1;
 }
 
+std::string WriteTurn::failure(sqlite3* db, int rc) {
+    return (rc & 0xff) == SQLITE_BUSY ? sqlite3_errstr(rc) : sqlite3_errmsg(db);
+}
+
 int WriteTurn::begin() {
     if (!turn_) turn_ = std::make_unique<FolderTurn>(folder_, QString::fromLatin1(kWritersTurnFile));
     deadline_ = Clock::now() + wait_;

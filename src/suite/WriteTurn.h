@@ -15,6 +15,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <string>
 
 struct sqlite3;
 
@@ -39,6 +40,10 @@ public:
     // SQLITE_BUSY when the turn or the lock did not come within the wait,
     // or the error BEGIN failed with.
     int begin();
+    // The engine's words for a begin() that failed with `rc`: "database is
+    // locked" when the wait ran out (the turn that never came leaves no
+    // message on the connection).
+    static std::string failure(sqlite3* db, int rc);
 
 private:
     static int onBusy(void* self, int count);

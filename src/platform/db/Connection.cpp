@@ -17,6 +17,7 @@
 #include "suite/ServerClock.h"
 #include "suite/ServerObjects.h"
 #include "suite/Session.h"
+#include "suite/WriteTurn.h"
 
 namespace db {
 namespace {
@@ -223,11 +224,7 @@ void Connection::begin() {
     } catch (const suite::EngineError& e) {
         throw DatabaseError(std::string(e.what()));
     }
-    if (rc == SQLITE_OK) return;
-    // A turn that never came leaves no message on the connection.
-    throw DatabaseError(std::string(errorKind(rc) == DatabaseError::Kind::LockWait ? sqlite3_errstr(rc)
-                                                                                   : sqlite3_errmsg(session_->db())),
-                        errorKind(rc));
+    if (rc != SQLITE_OK) throw DatabaseError(suite::WriteTurn::failure(session_->db(), rc), errorKind(rc));
 }
 
 void Connection::commit() {
