@@ -31,6 +31,26 @@
 
 TF_Erro* F_Erro = nullptr;
 
+namespace {
+
+// The user's words for a save or change that waited its whole lock wait for
+// other writers: what happened, that nothing was stored, what to do.
+constexpr const char* kBancoOcupado =
+    "Os dados estão em uso por outro usuário ou processo e a operação não foi concluída: nada foi gravado. "
+    "Tente novamente em alguns instantes.";
+
+bool esperouPeloBloqueio(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::DatabaseError& erro) {
+        return erro.kind() == db::DatabaseError::Kind::LockWait;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 QString exceptionMessage(std::exception_ptr e) { return ui::exceptionText(e); }
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -80,19 +100,30 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
 
-    auto* lang = new ui::LangComponent(this);
-    lang->setObjectName(QStringLiteral("siLang_Erro"));
-    lang->addTexts({
+    // The dialog's own words, and the lock-wait refusal, which it shows
+    // without asking the busy database for its text.
+    siLang_F_Erro = new ui::LangComponent(this);
+    siLang_F_Erro->setObjectName(QStringLiteral("siLang_Erro"));
+    siLang_F_Erro->addTexts({
         {"", "windowTitle", "Mensagem", "Mensaje", "Message"},
         {"Copiarinformaestcnicas1", "text", "Copiar informações técnicas", "Copiar información técnica",
          "Copy technical information"},
         {"Fechar1", "text", "Fechar", "Cerrar", "Close"},
+        {nullptr, nullptr, kBancoOcupado,
+         "Los datos están en uso por otro usuario o proceso y la operación no se completó: no se grabó nada. "
+         "Inténtelo de nuevo en unos instantes.",
+         "The data are in use by another user or process and the operation was not completed: nothing was saved. "
+         "Please try again in a moment."},
     });
-    lang->apply();
+    siLang_F_Erro->apply();
 }
 
 void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
     const QString message = exceptionMessage(e);
+    if (esperouPeloBloqueio(e)) {
+        showText(siLang_F_Erro->string(QString::fromUtf8(kBancoOcupado)), message);
+        return;
+    }
     if (!message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         showMessage(message);
         return;
@@ -101,12 +132,16 @@ void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr e) {
 }
 
 void TF_Erro::showMessage(const QString& message) {
-    sMensagemTecnica = message;
     db::Query q;
     q.setSql(erro::sql::kMensagemErro);
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
-    Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    showText(q.fieldByName(QStringLiteral("mensagem")).asString(), message);
+}
+
+void TF_Erro::showText(const QString& text, const QString& message) {
+    sMensagemTecnica = message;
+    Memo1->setPlainText(text);
     ajustaAoTexto();
     centraNaJanelaDona();
     ui::ModalRunner::exec(this);

@@ -2,10 +2,15 @@
 // The module's error dialog: every failure that reaches the module's
 // application object is shown here, in the words the suite's server gives
 // for the technical message, which stays available for support through the
-// memo's pop-up menu. Errors of the online accounting show the list of
+// memo's pop-up menu. A database that stayed locked by other writers is
+// told in the user's language, without asking the busy database. Errors of the online accounting show the list of
 // accounting inconsistencies instead.
 #include <QDialog>
 #include <exception>
+
+namespace ui {
+class LangComponent;
+}
 
 class QMenu;
 class QPlainTextEdit;
@@ -25,10 +30,13 @@ public:
     QPushButton* SpeedButton1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    ui::LangComponent* siLang_F_Erro = nullptr;
 
 private:
     // The dialog with the server's text for a technical message.
     void showMessage(const QString& message);
+    // The dialog with a text of the module's own for a technical message.
+    void showText(const QString& text, const QString& message);
     void showOnlineAccountingInconsistencies();
     QWidget* janelaDona() const;
     void centraNaJanelaDona();

@@ -15,10 +15,9 @@ DemoSummary DemoData::generate(const QString& folder, const DemoOptions& options
 
     auto session = Session::openAsOwner(folder, QStringLiteral("CARLA"));
     sqlite3* db = session->db();
-    requireEmptyDatabase(db, folder);
     DemoSummary summary;
     PurchaseCounts purchases;
-    beginLoad(db);
+    beginLoad(*session);
     try {
         writeReference(db, cal);
         writeDemoMaterials(db, cal);

@@ -11,6 +11,7 @@
 #include "suite/Security.h"
 #include "suite/Session.h"
 #include "suite/SuiteSchemas.h"
+#include "suite/WriteTurn.h"
 
 namespace suite::demo {
 
@@ -106,7 +107,8 @@ void advanceSequence(const QString& folder, const char* name, double lastNumberU
     if (!changed) throw EngineError("sequence " + std::string(name) + " does not exist");
 }
 
-void beginLoad(sqlite3* db) {
+void beginLoad(Session& session) {
+    sqlite3* db = session.db();
     // The pages the load is writing stay in memory; a bounded cache, so the
     // load takes the same memory at any volume: rows go in key order, so a
     // page the cache lets go is one the load has finished with, and a new
@@ -118,7 +120,17 @@ void beginLoad(sqlite3* db) {
     // Each insert's statement journal (kept so that a failing row undoes only
     // itself) stays in memory instead of a temporary file.
     execOrThrow(db, "PRAGMA temp_store = MEMORY");
-    execOrThrow(db, "BEGIN IMMEDIATE");
+    // The load writes in turn with the folder's other writers, and finds the
+    // folder empty inside its own transaction, so nobody fills it meanwhile.
+    if (const int rc = session.beginWrite(); rc != SQLITE_OK)
+        throw EngineError("database folder " + session.folder().toStdString() + " could not be loaded (" +
+                          WriteTurn::failure(db, rc) + ")");
+    try {
+        requireEmptyDatabase(db, session.folder());
+    } catch (...) {
+        abandonLoad(db);
+        throw;
+    }
 }
 
 void finishLoad(sqlite3* db) { execOrThrow(db, "COMMIT"); }

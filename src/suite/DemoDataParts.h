@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace suite {
+class Session;
+}
+
 namespace suite::demo {
 
 // ---------------------------------------------------------------- loading
@@ -72,8 +76,10 @@ void requireEmptyDatabase(sqlite3* db, const QString& folder);
 void advanceSequence(const QString& folder, const char* name, double lastNumberUsed);
 
 // Opens the generator's load: a big page cache on every schema file and one
-// transaction for all rows. finishLoad commits; abandonLoad rolls back.
-void beginLoad(sqlite3* db);
+// transaction for all rows, begun in turn with the folder's other writers,
+// on a folder that holds no companies (requireEmptyDatabase). finishLoad
+// commits; abandonLoad rolls back.
+void beginLoad(Session& session);
 void finishLoad(sqlite3* db);
 void abandonLoad(sqlite3* db) noexcept;
 

@@ -16,6 +16,7 @@
 #include "suite/Session.h"
 #include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
+#include "suite/WriteTurn.h"
 
 namespace suite {
 namespace {
@@ -84,6 +85,8 @@ int Installation::initialize(const QString& folder, const QString& group) {
     Security::initialize(folder);
 
     Db main(dir.filePath(kMainFile));
+    // An upgrade writes like any other writer of the folder: in turn.
+    WriteTurn turn(main.h, folder);
     // Each file is read first on its own, so one that is damaged is named
     // with what to do (init cannot repair it).
     const std::string where = folder.toStdString();
@@ -106,7 +109,9 @@ int Installation::initialize(const QString& folder, const QString& group) {
         throw EngineError("database folder " + folder.toStdString() + " was made by a newer version (schema " +
                           std::to_string(before) + ")");
     if (before < target) {
-        main.exec("BEGIN IMMEDIATE");
+        if (const int rc = turn.begin(); rc != SQLITE_OK)
+            throw EngineError("database folder " + folder.toStdString() + " could not be upgraded (" +
+                              WriteTurn::failure(main.h, rc) + "); try again when its other writers are done");
         try {
             for (const auto& s : schemaScripts()) {
                 if (s.version <= before) continue;

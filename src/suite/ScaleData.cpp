@@ -696,9 +696,8 @@ ScaleCounts ScaleData::generate(const QString& folder, const ScaleOptions& optio
 
     auto session = Session::openAsOwner(folder, QStringLiteral("CARLA"));
     sqlite3* db = session->db();
-    requireEmptyDatabase(db, folder);
     Generator g(db, cal, counts);
-    beginLoad(db);
+    beginLoad(*session);
     try {
         writeReference(db, cal);
         g.run();

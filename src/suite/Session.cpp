@@ -9,11 +9,12 @@
 
 #include "suite/EngineError.h"
 #include "suite/SchemaScripts.h"
-#include "suite/SequenceTurn.h"
+#include "suite/FolderTurn.h"
 #include "suite/Security.h"
 #include "suite/ServerObjects.h"
 #include "suite/SizeRules.h"
 #include "suite/SuiteSchemas.h"
+#include "suite/WriteTurn.h"
 
 namespace suite {
 
@@ -89,7 +90,8 @@ std::unique_ptr<Session> Session::openAsOwner(const QString& folder, const QStri
     return s;
 }
 
-Session::Session(QString folder, sqlite3* db, QString user) : folder_(std::move(folder)), db_(db) {
+Session::Session(QString folder, sqlite3* db, QString user)
+    : folder_(std::move(folder)), db_(db), writeTurn_(std::make_unique<WriteTurn>(db_, folder_)) {
     state_.user = std::move(user);
 }
 
@@ -202,10 +204,10 @@ double Session::nextval(const QString& sequence) {
     if (!sequencesDb_) {
         sequencesDb_ = openFile(QDir(folder_).filePath(kSequencesFile), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         sqlite3_busy_handler(sequencesDb_, waitForCounters, &sequenceDeadline_);
-        sequenceTurn_ = std::make_unique<SequenceTurn>(folder_);
+        sequenceTurn_ = std::make_unique<FolderTurn>(folder_, QStringLiteral("sequences.lock"));
     }
     // Wait long rather than fail a save for want of a number, but in turn
-    // with every other drawer (SequenceTurn), never for ever.
+    // with every other drawer (FolderTurn), never for ever.
     sequenceDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(sequenceWaitMs_);
     if (!sqlite3_get_autocommit(sequencesDb_)) sqlite3_exec(sequencesDb_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!sequenceTurn_->take(sequenceDeadline_))
@@ -263,6 +265,10 @@ double Session::currval(const QString& sequence) const {
         throw EngineError("sequence " + name.toStdString() + ".CURRVAL is not yet defined in this session");
     return *it;
 }
+
+int Session::beginWrite() { return writeTurn_->begin(); }
+
+void Session::setLockWait(int milliseconds) { writeTurn_->setWait(std::chrono::milliseconds(milliseconds)); }
 
 void Session::setRole(const QString& role, const QString& password) {
     Security::verifyRole(folder_, role, password);

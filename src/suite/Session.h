@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 
 namespace suite {
 
-class SequenceTurn;
+class FolderTurn;
+class WriteTurn;
 
 // The text of a server object's statement. Only a literal converts to it, so
 // the text lives as long as the program and its address names it.
@@ -69,6 +70,16 @@ public:
     // Last number this session drew from the sequence; fails before the first.
     double currval(const QString& sequence) const;
 
+    // Starts a transaction that writes (BEGIN IMMEDIATE) in turn with every
+    // other writer of the folder (WriteTurn). Returns the engine's result
+    // code: SQLITE_OK, or SQLITE_BUSY when the turn or the lock did not come
+    // within the lock wait. Throws EngineError when the turn's file cannot
+    // be opened.
+    int beginWrite();
+    // How long a writer waits for its turn and the lock, and any other lock
+    // wait of this session lasts (10 s unless set).
+    void setLockWait(int milliseconds);
+
     // Enables a role after checking its password against the stored hash.
     void setRole(const QString& role, const QString& password);
 
@@ -92,7 +103,8 @@ private:
     QString folder_;
     sqlite3* db_ = nullptr;
     sqlite3* sequencesDb_ = nullptr;  // opened on first NEXTVAL
-    std::unique_ptr<SequenceTurn> sequenceTurn_;  // with it
+    std::unique_ptr<FolderTurn> sequenceTurn_;  // with it
+    std::unique_ptr<WriteTurn> writeTurn_;      // the busy handler of db_
     int sequenceWaitMs_ = 60000;
     std::chrono::steady_clock::time_point sequenceDeadline_;
     SessionState state_;

@@ -17,6 +17,7 @@
 #include "suite/ServerClock.h"
 #include "suite/ServerObjects.h"
 #include "suite/Session.h"
+#include "suite/WriteTurn.h"
 
 namespace db {
 namespace {
@@ -67,12 +68,17 @@ int readOnlyAuthorizer(void*, int action, const char*, const char* arg2, const c
     }
 }
 
+// What kind of failure an engine result code reports.
+DatabaseError::Kind errorKind(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY ? DatabaseError::Kind::LockWait : DatabaseError::Kind::Other;
+}
+
 void execRaw(sqlite3* db, const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
         const std::string m = err ? err : sqlite3_errmsg(db);
         sqlite3_free(err);
-        throw DatabaseError(m);
+        throw DatabaseError(m, errorKind(rc));
     }
 }
 
@@ -208,9 +214,17 @@ std::shared_ptr<Statement> Connection::prepareKept(const QString& sql, ExecMode 
     return s;
 }
 
+// Every transaction of this layer writes, so it starts as a writer, in turn
+// with the folder's other writers (suite::WriteTurn).
 void Connection::begin() {
     requireNotWatching();
-    execRaw(session_->db(), "BEGIN IMMEDIATE");
+    int rc;
+    try {
+        rc = session_->beginWrite();
+    } catch (const suite::EngineError& e) {
+        throw DatabaseError(std::string(e.what()));
+    }
+    if (rc != SQLITE_OK) throw DatabaseError(suite::WriteTurn::failure(session_->db(), rc), errorKind(rc));
 }
 
 void Connection::commit() {
@@ -418,7 +432,7 @@ bool Statement::next() {
     const QString msg = errorMessage(db);
     sqlite3_reset(stmt_);
     if (readOnly_) readOnly_->end();
-    throw DatabaseError(msg);
+    throw DatabaseError(msg, errorKind(rc));
 }
 
 int Statement::step(bool first) {
@@ -475,7 +489,7 @@ int runToEnd(sqlite3* db, sqlite3_stmt* st, const std::function<QString()>& erro
     if (rc != SQLITE_DONE) {
         const QString msg = error();
         sqlite3_reset(st);
-        throw DatabaseError(msg);
+        throw DatabaseError(msg, errorKind(rc));
     }
     sqlite3_reset(st);
     return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(db);
@@ -501,24 +515,37 @@ int Statement::execute() {
     reset();
     if (stmt_) {
         bindTo(stmt_);
-        if (!readOnly_) return runToEnd(db, stmt_, error);
-        readOnly_->start();
-        int rc;
-        for (bool first = true; (rc = step(first)) == SQLITE_ROW; first = false) {
-        }
-        if (rc != SQLITE_DONE) {
-            const QString msg = error();
+        if (readOnly_) {
+            readOnly_->start();
+            int rc;
+            for (bool first = true; (rc = step(first)) == SQLITE_ROW; first = false) {
+            }
+            if (rc != SQLITE_DONE) {
+                const QString msg = error();
+                reset();
+                throw DatabaseError(msg, errorKind(rc));
+            }
             reset();
-            throw DatabaseError(msg);
+            return 0;
         }
-        reset();
-        return 0;
+        if (!sqlite3_get_autocommit(db) || sqlite3_stmt_readonly(stmt_)) return runToEnd(db, stmt_, error);
+        // A statement that writes on its own is a transaction of its own,
+        // begun as a writer in turn like any other.
+        conn_->begin();
+        try {
+            const int changes = runToEnd(db, stmt_, error);
+            execRaw(db, "COMMIT");
+            return changes;
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
     // A block is one call: when a step fails, what the block did since its
     // start (or since its last COMMIT) is undone, and the error reported.
     // A block that will write and finds no transaction open starts one as a
-    // writer (BEGIN IMMEDIATE holds every schema file's write lock from the
-    // start): two blocks writing two files in opposite order then wait for
+    // writer, in turn (BEGIN IMMEDIATE holds every schema file's write lock
+    // from the start): two blocks writing two files in opposite order then wait for
     // each other in turn instead of each holding one file and waiting for the
     // other until both time out.
     bool writes = false;
@@ -531,7 +558,7 @@ int Statement::execute() {
         savepoint = true;
     };
     try {
-        if (own) execRaw(db, "BEGIN IMMEDIATE");
+        if (own) conn_->begin();
         openSavepoint();
         for (std::size_t i = 0; i < tr_->steps.size(); ++i) {
             const BlockStep& step = tr_->steps[i];

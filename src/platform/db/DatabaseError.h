@@ -6,17 +6,28 @@
 namespace db {
 
 // A failure reported by the database engine (or by this layer on its behalf),
-// carrying the engine's message unchanged.
+// carrying the engine's message unchanged and what kind of failure it is, as
+// the driver learnt it from the engine's result code (never from the text).
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    explicit DatabaseError(const std::string& message)
-        : std::runtime_error(message), message_(QString::fromStdString(message)) {}
+    enum class Kind {
+        Other,
+        // The database stayed locked by other writers (or a commit by
+        // readers) for the whole lock wait; nothing of the statement or
+        // transaction that failed was stored.
+        LockWait,
+    };
+
+    explicit DatabaseError(const QString& message, Kind kind = Kind::Other)
+        : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
+    explicit DatabaseError(const std::string& message, Kind kind = Kind::Other)
+        : std::runtime_error(message), message_(QString::fromStdString(message)), kind_(kind) {}
     const QString& message() const { return message_; }
+    Kind kind() const { return kind_; }
 
 private:
     QString message_;
+    Kind kind_;
 };
 
 // The silent exception: ends the current operation after its message was
