@@ -28,7 +28,21 @@ private:
     QString message_;
 };
 
+// One text of the host in its three languages (1 Portuguese, 2 Spanish,
+// 3 English); a language outside them reads Portuguese.
+struct HostText {
+    const char* pt;
+    const char* es;
+    const char* en;
+    QString in(int language) const {
+        return QString::fromUtf8(language == 2 ? es : language == 3 ? en : pt);
+    }
+};
+
+inline constexpr HostText kLogonDenied{"Usuário ou senha inválidos.", "Usuario o contraseña inválidos.",
+                                       "Invalid user or password."};
+
 // The text every refused logon shows, whatever the reason.
-inline QString logonDeniedText() { return QStringLiteral("Usuário ou senha inválidos."); }
+inline QString logonDeniedText(int language = 1) { return kLogonDenied.in(language); }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "host/LoginWindow.h"
 
+#include "host/HostFailure.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,6 +23,13 @@ QLabel* titleLabel(const QString& text, int growth, bool bold, QWidget* parent) 
     return label;
 }
 
+constexpr HostText kTitle{"Orbex — Requisições", "Orbex — Requisiciones", "Orbex — Requisitions"};
+constexpr HostText kModule{"Requisições", "Requisiciones", "Requisitions"};
+constexpr HostText kUser{"Usuário:", "Usuario:", "User:"};
+constexpr HostText kPassword{"Senha:", "Contraseña:", "Password:"};
+constexpr HostText kCancel{"Cancela", "Cancelar", "Cancel"};
+constexpr HostText kUserMissing{"Informe o usuário.", "Informe el usuario.", "Enter the user."};
+
 // Hourglass while the password is checked (a deliberately slow hash).
 class WaitCursor {
 public:
@@ -30,14 +39,14 @@ public:
 
 }  // namespace
 
-LoginWindow::LoginWindow(Verifier verifier, const QString& user, QWidget* parent)
-    : QDialog(parent), verifier_(std::move(verifier)) {
+LoginWindow::LoginWindow(Verifier verifier, const QString& user, int language, QWidget* parent)
+    : QDialog(parent), verifier_(std::move(verifier)), language_(language) {
     setObjectName(QStringLiteral("F_Login"));
-    setWindowTitle(QStringLiteral("Orbex — Requisições"));
+    setWindowTitle(kTitle.in(language_));
 
     auto* suite = titleLabel(QStringLiteral("Orbex"), 10, true, this);
     suite->setObjectName(QStringLiteral("L_Orbex"));
-    auto* module = titleLabel(QStringLiteral("Requisições"), 2, false, this);
+    auto* module = titleLabel(kModule.in(language_), 2, false, this);
     module->setObjectName(QStringLiteral("L_Modulo"));
 
     userEdit_ = new QLineEdit(user, this);
@@ -46,8 +55,8 @@ LoginWindow::LoginWindow(Verifier verifier, const QString& user, QWidget* parent
     passwordEdit_->setObjectName(QStringLiteral("E_Senha"));
     passwordEdit_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Usuário:"), userEdit_);
-    form->addRow(QStringLiteral("Senha:"), passwordEdit_);
+    form->addRow(kUser.in(language_), userEdit_);
+    form->addRow(kPassword.in(language_), passwordEdit_);
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("L_Mensagem"));
@@ -59,7 +68,7 @@ LoginWindow::LoginWindow(Verifier verifier, const QString& user, QWidget* parent
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("B_OK"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancela"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(kCancel.in(language_), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("B_Cancela"));
     connect(buttons, &QDialogButtonBox::accepted, this, &LoginWindow::attempt);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -80,7 +89,7 @@ QString LoginWindow::user() const { return userEdit_->text().trimmed(); }
 
 void LoginWindow::attempt() {
     if (user().isEmpty()) {
-        showMessage(QStringLiteral("Informe o usuário."));
+        showMessage(kUserMissing.in(language_));
         userEdit_->setFocus();
         return;
     }

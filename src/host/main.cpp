@@ -57,7 +57,7 @@ std::unique_ptr<HostSession> logonWithPassword(const QString& folder, HostOption
 }
 
 // Asks in the login window until the logon succeeds; null when cancelled.
-std::unique_ptr<HostSession> logonInWindow(const QString& folder, const QString& user) {
+std::unique_ptr<HostSession> logonInWindow(const QString& folder, const QString& user, int language) {
     std::unique_ptr<HostSession> session;
     LoginWindow window(
         [&](const QString& name, const QString& password) -> QString {
@@ -65,12 +65,12 @@ std::unique_ptr<HostSession> logonInWindow(const QString& folder, const QString&
                 session = HostSession::logon(folder, name, password);
                 return {};
             } catch (const HostFailure& f) {
-                return f.message();
+                return f.code() == kExitLogon ? logonDeniedText(language) : f.message();
             } catch (const std::exception& e) {
                 return QString::fromUtf8(e.what());
             }
         },
-        user);
+        user, language);
     if (window.exec() != QDialog::Accepted) return nullptr;
     return session;
 }
@@ -99,7 +99,7 @@ void runModule(ModuleLoader& module, const HostOptions& options) {
 // password was given, the session set up for the module, the module loaded,
 // run and released (LibExit, then unloaded) before returning.
 void runHost(const QString& folder, std::unique_ptr<HostSession>& session, const HostOptions& options) {
-    if (!session) session = logonInWindow(folder, options.user);
+    if (!session) session = logonInWindow(folder, options.user, options.language);
     if (!session) throw HostFailure(kExitLogon, QStringLiteral("Login cancelado."));
     session->prepareForModule(options.language);
     // The module reads its installation settings from here when it must

@@ -74,6 +74,7 @@ TF_Grafico_Distribuicao_Estoque::TF_Grafico_Distribuicao_Estoque(db::Query* almo
          "Stock Distribution Chart"},
         {"Toolbutton1", "text", "&Sair", "&Salir", "E&xit"},
         {"Toolbutton1", "toolTip", "Sair do programa", "Salir del programa", "Leave the program"},
+        {"Sair1", "text", "&Sair", "&Salir", "E&xit"},
         {"ToolButton3", "text", "&Imprime", "&Imprimir", "&Print"},
         {"ToolButton3", "toolTip", "Imprime gráfico", "Imprimir gráfico", "Print the chart"},
     });

@@ -1,12 +1,13 @@
 // The login window: a refusal keeps the window open with the verifier's
 // message, the password field never keeps what was typed, an empty user is
-// not tried, and "Cancela" rejects.
+// not tried, and "Cancela" rejects; its words follow the host's language.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "host/HostFailure.h"
 #include "host/LoginWindow.h"
 
 namespace {
@@ -70,6 +71,41 @@ TEST_F(LoginWindowTest, EmptyUserIsNotTriedAndCancelRejects) {
     press("B_Cancela");
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(attempts.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The window speaks the language the host was started in: its labels, its
+// cancel button, its own message and the refused logon's text.
+TEST(LoginWindowLanguage, WordsFollowTheHostsLanguage) {
+    struct Case {
+        int language;
+        const char* user;
+        const char* password;
+        const char* cancel;
+        const char* userMissing;
+        const char* denied;
+    };
+    const Case cases[] = {
+        {1, "Usuário:", "Senha:", "Cancela", "Informe o usuário.", "Usuário ou senha inválidos."},
+        {2, "Usuario:", "Contraseña:", "Cancelar", "Informe el usuario.", "Usuario o contraseña inválidos."},
+        {3, "User:", "Password:", "Cancel", "Enter the user.", "Invalid user or password."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoginWindow window([](const QString&, const QString&) { return QString(); }, QString(), c.language);
+        QStringList labels;
+        for (const QLabel* l : window.findChildren<QLabel*>()) labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.user))) << labels.join('|').toStdString();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.password))) << labels.join('|').toStdString();
+        EXPECT_EQ(window.findChild<QPushButton*>("B_Cancela")->text(), QString::fromUtf8(c.cancel));
+        window.show();
+        window.findChild<QPushButton*>("B_OK")->click();
+        EXPECT_EQ(window.findChild<QLabel*>("L_Mensagem")->text(), QString::fromUtf8(c.userMissing));
+        EXPECT_EQ(host::logonDeniedText(c.language), QString::fromUtf8(c.denied));
+    }
 }
 
 }  // namespace

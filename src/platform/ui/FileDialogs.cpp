@@ -23,7 +23,7 @@ const Label kLabels[] = {
     {QFileDialog::FileName, {"Nome do arquivo:", "Nombre del archivo:", "File name:"}},
     {QFileDialog::FileType, {"Tipo:", "Tipo:", "Files of type:"}},
     {QFileDialog::Accept, {"&Salvar", "&Guardar", "&Save"}},
-    {QFileDialog::Reject, {"Cancela", "Cancela", "Cancel"}},
+    {QFileDialog::Reject, {"Cancela", "Cancelar", "Cancel"}},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ const Translated kCaption{"Exportar para CSV...", "Exportar a CSV...", "Export t
 const Translated kTitle{"Exportar para CSV", "Exportar a CSV", "Export to CSV"};
 const Translated kFilter{"Arquivos CSV (*.csv)", "Archivos CSV (*.csv)", "CSV files (*.csv)"};
 const Translated kProgress{"Exportando %1 registros...", "Exportando %1 registros...", "Exporting %1 rows..."};
-const Translated kCancel{"Cancela", "Cancela", "Cancel"};
+const Translated kCancel{"Cancela", "Cancelar", "Cancel"};
 const Translated kErrorCaption{"Erro", "Error", "Error"};
 const Translated kDoneCaption{"Informação", "Información", "Information"};
 const Translated kDone{"%1 registro(s) exportado(s) para\r%2", "%1 registro(s) exportado(s) a\r%2",
