@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/C_Consult_Form5.h"
 #include "framework/C_EntryGridComum.h"
@@ -80,6 +81,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : framework::Form(parent) {
     B_Print = botao(ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência", "imprime");
     Template_Separator3 = ToolBar1->addDivider(QStringLiteral("Template_Separator3"));
     B_Sair = botao(ToolBar1, "B_Sair", "&Sair", "Fechar a janela", "sair");
+    // Captions under their glyphs need more than the bar's usual height:
+    // the strip and its panel grow to hold them whole.
+    ui::fitToolBarStrip(strip);
+    Template_Panel1->setFixedHeight(std::max(41, Panel_ToolBar->maximumHeight() + 4));
 
     ui::bind(B_Altera, &QAbstractButton::clicked, this, [this] { B_AlteraClick(); });
     ui::bind(B_Exclui, &QAbstractButton::clicked, this, [this] { B_ExcluiClick(); });

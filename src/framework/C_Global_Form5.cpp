@@ -50,6 +50,8 @@ ui::SpeedButton* TF_Global_Form5::addToolButton(const QString& name, const QStri
     ui::SpeedButton* b = ToolBar1->addButton(name, caption, hint, glyph, 65);
     b->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
     b->setIconSize(QSize(10, 10));
+    // The caption under its glyph is held whole: the strip grows to it.
+    ui::fitToolBarStrip({Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel});
     return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/SpeedButton.h"
 
@@ -36,6 +37,16 @@ void ToolBar::sizeButton(QAbstractButton* b) {
     b->setMaximumWidth(QWIDGETSIZE_MAX);
     b->setFixedHeight(buttonSize_.height());
     b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+void ToolBar::fitButtonHeights() {
+    int tallest = buttonSize_.height();
+    for (QAbstractButton* b : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        tallest = std::max(tallest, b->sizeHint().height());
+    buttonSize_.setHeight(tallest);  // buttons added later take it too
+    for (QAbstractButton* b : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        b->setFixedHeight(tallest);
+    setFixedHeight(std::max(maximumHeight(), tallest + 4));
 }
 
 void ToolBar::addWidget(QWidget* w) { layout_->insertWidget(layout_->count() - 1, w); }

@@ -32,6 +32,10 @@ public:
     QWidget* addSeparator(const QString& name, int width = 5);
     QFrame* addDivider(const QString& name);
     void addWidget(QWidget* w);
+    // Grows every button, and the bar, to the height its caption and glyph
+    // need (a caption under its glyph needs more than the bar's button
+    // height): called once the buttons have their final layout.
+    void fitButtonHeights();
 
 private:
     void sizeButton(QAbstractButton* b);

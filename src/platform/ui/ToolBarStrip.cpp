@@ -1,6 +1,7 @@
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/Panel.h"
 #include "platform/ui/ToolBar.h"
@@ -37,6 +38,12 @@ ToolBarStrip makeToolBarStrip(QWidget* parent) {
     layout->addStretch(1);
     layout->addWidget(s.bevel);
     return s;
+}
+
+void fitToolBarStrip(const ToolBarStrip& strip) {
+    strip.toolBar->fitButtonHeights();
+    const int needed = strip.spacer->maximumHeight() + strip.toolBar->maximumHeight() + strip.bevel->maximumHeight();
+    strip.panel->setFixedHeight(std::max(37, needed));
 }
 
 }  // namespace ui

@@ -20,4 +20,8 @@ struct ToolBarStrip {
 
 ToolBarStrip makeToolBarStrip(QWidget* parent);
 
+// Grows the strip to hold its tool bar once the bar's buttons are fitted to
+// their captions (ToolBar::fitButtonHeights); never below its 37 pixels.
+void fitToolBarStrip(const ToolBarStrip& strip);
+
 }  // namespace ui

@@ -15,10 +15,12 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PrintQString.h"
 #include "platform/ui/Glyphs.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/SearchKey.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolBarStrip.h"
 #include "UiFixture.h"
 
 namespace {
@@ -83,6 +85,36 @@ TEST(SpeedButtonTest, ToolBarSizesButtonsUnlessTheyHaveTheirOwnWidthAndNeverCutA
     EXPECT_GE(c->width(), c->sizeHint().width());
     EXPECT_GE(c->width(), 76);
     EXPECT_EQ(c->height(), 26);
+}
+
+// A caption under its glyph is taller than the bar's button height: the
+// strip grows to hold it whole, and a button added later takes the same
+// height; a strip of captions beside their glyphs keeps its 37 pixels.
+TEST(SpeedButtonTest, StripGrowsToHoldCaptionsUnderTheirGlyphs) {
+    QWidget window;
+    const ui::ToolBarStrip strip = ui::makeToolBarStrip(&window);
+    ui::SpeedButton* a = strip.toolBar->addButton(QStringLiteral("B_A"), QStringLiteral("&Legenda"), {},
+                                                  QStringLiteral("novo"), 65);
+    a->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
+    a->setIconSize(QSize(10, 10));
+    ASSERT_GT(a->sizeHint().height(), 26) << "the case needs a caption taller than the bar";
+    ui::fitToolBarStrip(strip);
+    ui::SpeedButton* b = strip.toolBar->addButton(QStringLiteral("B_B"), QStringLiteral("&Imprime"), {},
+                                                  QStringLiteral("imprime"), 65);
+    b->setGlyphLayout(ui::SpeedButton::GlyphLayout::Above);
+    b->setIconSize(QSize(10, 10));
+    window.show();
+    QApplication::processEvents();
+    EXPECT_GE(a->height(), a->sizeHint().height());
+    EXPECT_EQ(b->height(), a->height());
+    EXPECT_GE(strip.toolBar->height(), a->height());
+    EXPECT_GE(strip.panel->height(), strip.spacer->height() + strip.toolBar->height() + strip.bevel->height());
+
+    QWidget other;
+    const ui::ToolBarStrip beside = ui::makeToolBarStrip(&other);
+    beside.toolBar->addButton(QStringLiteral("B_C"), QStringLiteral("&Novo"), {}, QStringLiteral("novo"));
+    ui::fitToolBarStrip(beside);
+    EXPECT_EQ(beside.panel->maximumHeight(), 37);
 }
 
 // A disabled button reads as disabled: its caption loses the navy of an
